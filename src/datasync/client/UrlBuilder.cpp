@@ -7,15 +7,16 @@ namespace DataSync {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 // A segment of dots only is escaped as a whole, so that no name ("." or "..") can climb in the path.
 TString EncodePathSegment(const TString& segment) {
     if (!segment.empty() && segment.str().find_first_not_of(u'.') == std::u16string::npos) {
         TString escaped;
-        for (std::size_t i = 0; i < segment.size(); ++i) escaped += u"%2e";
+        for (std::size_t i = 0; i < segment.size(); ++i)
+            escaped += u"%2e";
         return escaped;
     }
     return EncodeUrlComponent(segment);
@@ -23,7 +24,8 @@ TString EncodePathSegment(const TString& segment) {
 
 void AppendSegments(TString& url, const std::vector<TString>& segments) {
     for (const TString& segment : segments) {
-        if (!url.empty() && !url.endsWith(u"/")) url += u'/';
+        if (!url.empty() && !url.endsWith(u"/"))
+            url += u'/';
         url += EncodePathSegment(segment);
     }
 }
@@ -61,12 +63,14 @@ UrlBuilder& UrlBuilder::SetTrailingSlash() {
 TString UrlBuilder::Build() const {
     TString url = base;
     AppendSegments(url, pathSegments);
-    if (trailingSlash) url += u'/';
+    if (trailingSlash)
+        url += u'/';
     if (!queryParameters.empty()) {
         url += u'?';
         bool first = true;
         for (const auto& [name, value] : queryParameters) {
-            if (!first) url += u'&';
+            if (!first)
+                url += u'&';
             first = false;
             url += EncodeUrlComponent(name);
             url += u'=';
@@ -74,7 +78,8 @@ TString UrlBuilder::Build() const {
         }
     }
     if (!fragmentSegments.empty()) {
-        if (!url.empty() && !url.endsWith(u"/")) url += u'/';
+        if (!url.empty() && !url.endsWith(u"/"))
+            url += u'/';
         url += u'#';
         AppendSegments(url, fragmentSegments);
     }
@@ -98,10 +103,12 @@ TString PercentEncodeCharacter(char16_t code) {
     return u"%" + TString::number(static_cast<long long>(code), 16, 2, u'0');
 }
 
-bool ParseUrl(const TString& url, TString& scheme, TString& host, TString& port, TString& path, TString& query) {
+bool ParseUrl(const TString& url, TString& scheme, TString& host, TString& port, TString& path,
+              TString& query) {
     const std::string narrow = url.toStdString();
     std::smatch match;
-    if (!std::regex_match(narrow, match, UrlPattern())) return false;
+    if (!std::regex_match(narrow, match, UrlPattern()))
+        return false;
     scheme = TString::fromUtf8(match.str(1));
     host = TString::fromUtf8(match.str(2));
     port = TString::fromUtf8(match.str(3));
@@ -116,7 +123,8 @@ bool IsValidUrl(const TString& url) {
 }
 
 TString RemoveTrailingEqualsSign(const TString& text) {
-    if (text.endsWith(u"=")) return text.left(text.GetLength() - 1);
+    if (text.endsWith(u"="))
+        return text.left(text.GetLength() - 1);
     return text;
 }
 

@@ -39,7 +39,8 @@ TString PercentEncodeCharacter(char16_t code);
 
 // Matches the whole URL against the service-URL pattern; on a match fills the parts and returns true,
 // otherwise leaves them as they were.
-bool ParseUrl(const TString& url, TString& scheme, TString& host, TString& port, TString& path, TString& query);
+bool ParseUrl(const TString& url, TString& scheme, TString& host, TString& port, TString& path,
+              TString& query);
 bool IsValidUrl(const TString& url);
 
 // Drops exactly one trailing "=".

@@ -5,7 +5,6 @@
 #include "platform/zyncore/TString.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 // A JSON string holding the text.

@@ -1,8 +1,7 @@
 #include "datasync/client/UrlBuilder.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using DataSync::UrlBuilder;
 
@@ -22,8 +21,9 @@ TEST(UrlBuilder, BuildsTheTableOfUrls) {
     const BuildCase cases[] = {
         {"segments and query are encoded",
          [](UrlBuilder& b) { b.AddPathSegment(u"a").AddPathSegment(u"b c").AddQueryParameter(u"k", u"v w"); },
-         kBase + u"/a/b%20c?k=v%20w"},
-        {"trailing slash", [](UrlBuilder& b) { b.AddPathSegment(u"sites").SetTrailingSlash(); }, kBase + u"/sites/"},
+         kBase + u"/a/b%20c?k=v%20w"                                                                                                                                              },
+        {"trailing slash",                      [](UrlBuilder& b) { b.AddPathSegment(u"sites").SetTrailingSlash(); },
+         kBase + u"/sites/"                                                                                                                                                       },
         {"fragment begins with #/",
          [](UrlBuilder& b) {
              b.AddFragmentSegment(u"site")
@@ -31,25 +31,28 @@ TEST(UrlBuilder, BuildsTheTableOfUrls) {
                  .AddFragmentSegment(u"datasources")
                  .AddFragmentSegment(u"7")
                  .AddFragmentSegment(u"localExtractRefreshes");
-         },
-         kBase + u"/#/site/s1/datasources/7/localExtractRefreshes"},
+         },                                                                                                              kBase + u"/#/site/s1/datasources/7/localExtractRefreshes"},
         {"empty segment adds no doubled slash",
-         [](UrlBuilder& b) { b.AddPathSegment(u"a").AddPathSegment(u"").AddPathSegment(u"b"); }, kBase + u"/a/b"},
-        {"slash inside a segment is encoded", [](UrlBuilder& b) { b.AddPathSegment(u"a/b"); }, kBase + u"/a%2fb"},
-        {"unreserved characters stay", [](UrlBuilder& b) { b.AddPathSegment(u"A~z-0.9_"); }, kBase + u"/A~z-0.9_"},
-        {"tab and blank", [](UrlBuilder& b) { b.AddPathSegment(u"\t "); }, kBase + u"/%09%20"},
-        {"single dot segment cannot climb", [](UrlBuilder& b) { b.AddPathSegment(u"."); }, kBase + u"/%2e"},
+         [](UrlBuilder& b) { b.AddPathSegment(u"a").AddPathSegment(u"").AddPathSegment(u"b"); },
+         kBase + u"/a/b"                                                                                                                                                          },
+        {"slash inside a segment is encoded",   [](UrlBuilder& b) { b.AddPathSegment(u"a/b"); },
+         kBase + u"/a%2fb"                                                                                                                                                        },
+        {"unreserved characters stay",          [](UrlBuilder& b) { b.AddPathSegment(u"A~z-0.9_"); },
+         kBase + u"/A~z-0.9_"                                                                                                                                                     },
+        {"tab and blank",                       [](UrlBuilder& b) { b.AddPathSegment(u"\t "); },                         kBase + u"/%09%20"                                       },
+        {"single dot segment cannot climb",     [](UrlBuilder& b) { b.AddPathSegment(u"."); },                           kBase + u"/%2e"                                          },
         {"double dot segment cannot climb",
          [](UrlBuilder& b) { b.AddPathSegment(u"remoteagents").AddPathSegment(u".."); },
-         kBase + u"/remoteagents/%2e%2e"},
-        {"dots inside a name stay", [](UrlBuilder& b) { b.AddPathSegment(u"a..b").AddPathSegment(u"1.0"); },
-         kBase + u"/a..b/1.0"},
-        {"dot-only fragment segment", [](UrlBuilder& b) { b.AddFragmentSegment(u".."); }, kBase + u"/#/%2e%2e"},
-        {"non-ASCII as UTF-8 bytes", [](UrlBuilder& b) { b.AddPathSegment(u"Z\u00fcrich"); },
-         kBase + u"/Z%c3%bcrich"},
+         kBase + u"/remoteagents/%2e%2e"                                                                                                                                          },
+        {"dots inside a name stay",             [](UrlBuilder& b) { b.AddPathSegment(u"a..b").AddPathSegment(u"1.0"); },
+         kBase + u"/a..b/1.0"                                                                                                                                                     },
+        {"dot-only fragment segment",           [](UrlBuilder& b) { b.AddFragmentSegment(u".."); },
+         kBase + u"/#/%2e%2e"                                                                                                                                                     },
+        {"non-ASCII as UTF-8 bytes",            [](UrlBuilder& b) { b.AddPathSegment(u"Z\u00fcrich"); },
+         kBase + u"/Z%c3%bcrich"                                                                                                                                                  },
         {"repeated query names in order",
          [](UrlBuilder& b) { b.AddQueryParameter(u"a", u"1").AddQueryParameter(u"a", u"&="); },
-         kBase + u"?a=1&a=%26%3d"},
+         kBase + u"?a=1&a=%26%3d"                                                                                                                                                 },
     };
     for (const BuildCase& c : cases) {
         UrlBuilder builder(kBase);
@@ -89,19 +92,20 @@ TEST(UrlValidation, TableOfUrls) {
         TString url;
         bool valid;
     } cases[] = {
-        {u"https://host", true},
-        {u"http://host", true},
-        {u"http://host:8080/path?q=1#f", true},
-        {u"https://host/remoteagentservice/api/1.0", true},
-        {u"http://host:abc", true},
-        {u"HTTPS://host", false},
-        {u"ftp://host", false},
-        {u"https://", false},
-        {u"https://ho st", false},
-        {u"", false},
-        {u" https://host", false},
+        {u"https://host",                            true },
+        {u"http://host",                             true },
+        {u"http://host:8080/path?q=1#f",             true },
+        {u"https://host/remoteagentservice/api/1.0", true },
+        {u"http://host:abc",                         true },
+        {u"HTTPS://host",                            false},
+        {u"ftp://host",                              false},
+        {u"https://",                                false},
+        {u"https://ho st",                           false},
+        {u"",                                        false},
+        {u" https://host",                           false},
     };
-    for (const auto& c : cases) EXPECT_EQ(DataSync::IsValidUrl(c.url), c.valid) << c.url.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(DataSync::IsValidUrl(c.url), c.valid) << c.url.toStdString();
 }
 
 TEST(UrlValidation, ParseUrlGivesThePartsOrLeavesThemAlone) {
