@@ -1,5 +1,7 @@
 #include "platform/os/VaultKey.h"
 
+#include "platform/os/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -62,28 +64,10 @@ public:
             ::close(m_fd);
     }
     int Get() const { return m_fd; }
-    int Release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
 
 private:
     int m_fd;
 };
-
-void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path& path) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError("cannot write the vault key", path, errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
 
 } // namespace
 
@@ -161,26 +145,7 @@ VaultKey VaultKey::LoadOrCreate() {
     if (RAND_bytes(key.m_bytes.data(), static_cast<int>(key.m_bytes.size())) != 1)
         throw ProtectionError("the system gave no random bytes for the vault key");
 
-    std::string tempName = (dir / "vault.key.XXXXXX").string();
-    FileDescriptor tempFd(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (tempFd.Get() < 0)
-        ThrowFileError("cannot create the vault key", dir, errno);
-    const fs::path tempPath = tempName;
-    try {
-        if (::fchmod(tempFd.Get(), 0600) != 0)
-            ThrowFileError("cannot protect the vault key", tempPath, errno);
-        WriteAll(tempFd.Get(), key.m_bytes.data(), key.m_bytes.size(), tempPath);
-        if (::fsync(tempFd.Get()) != 0)
-            ThrowFileError("cannot write the vault key", tempPath, errno);
-        if (::close(tempFd.Release()) != 0)
-            ThrowFileError("cannot write the vault key", tempPath, errno);
-        if (::rename(tempPath.c_str(), path.c_str()) != 0)
-            ThrowFileError("cannot store the vault key", path, errno);
-    } catch (...) {
-        ::unlink(tempPath.c_str());
-        throw;
-    }
-    ::fsync(dirFd.Get());
+    WriteFileAtomically(path, std::span<const std::uint8_t>(key.m_bytes));
     return key;
 }
 
