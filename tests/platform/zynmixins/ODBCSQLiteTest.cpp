@@ -1,0 +1,130 @@
+// The ODBC layer against a real driver that needs no server: SQLite ODBC on a temporary file.
+#include "platform/zyncore/testing/LogCapture.h"
+#include "platform/zyndata/DataSourceException.h"
+#include "platform/zynmixins/ODBCConnection.h"
+#include "platform/zynmixins/ODBCDrivers.h"
+#include "platform/zynmixins/ODBCResultReader.h"
+#include "platform/zynmixins/ODBCStatement.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ODBCSQLiteTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_connection.Connect(u"DRIVER={SQLite3};Database=" + TString::fromUtf8((m_dir / "t.db").string()));
+    }
+    void Exec(const TString& sql) {
+        ODBCStatement s(m_connection);
+        s.ExecDirect(sql);
+    }
+    std::vector<std::vector<DataValue>> ReadAll(const TString& sql, std::size_t blockBytes = 1 << 16,
+                                                SQLULEN* rowsPerBlock = nullptr) {
+        ODBCStatement s(m_connection);
+        s.ExecDirect(sql);
+        ODBCResultReader reader(s, blockBytes);
+        if (rowsPerBlock)
+            *rowsPerBlock = reader.RowsPerBlock();
+        std::vector<std::vector<DataValue>> rows;
+        std::vector<DataValue> row;
+        while (reader.NextRow(row))
+            rows.push_back(row);
+        return rows;
+    }
+
+    TempDir m_dir{"zyn-sqliteodbc"};
+    ODBCConnection m_connection;
+};
+
+TEST_F(ODBCSQLiteTest, ReadsTypedValuesAndNulls) {
+    Exec(u"CREATE TABLE t (i INTEGER, r DOUBLE, s VARCHAR(20), d DATE, ts TIMESTAMP)");
+    Exec(u"INSERT INTO t VALUES (42, 2.5, 'h\u00e9llo \u6f22', '2024-02-29', '2024-02-29 13:14:15')");
+    Exec(u"INSERT INTO t VALUES (NULL, NULL, NULL, NULL, NULL)");
+    const auto rows = ReadAll(u"SELECT i, r, s, d, ts FROM t ORDER BY i IS NULL");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], DataValue::MakeInt(42));
+    EXPECT_EQ(rows[0][1], DataValue::MakeReal(2.5));
+    EXPECT_EQ(rows[0][2], DataValue::MakeString(u"h\u00e9llo \u6f22"));
+    EXPECT_EQ(rows[0][3], DataValue::MakeDate(DateTime(2024, 2, 29)));
+    EXPECT_EQ(rows[0][4], DataValue::MakeDatetime(DateTime(2024, 2, 29, 13, 14, 15)));
+    for (const DataValue& v : rows[1])
+        EXPECT_TRUE(v.IsNull());
+}
+
+TEST_F(ODBCSQLiteTest, StreamsManyRowsInBlocks) {
+    Exec(u"CREATE TABLE n (i INTEGER, s VARCHAR(10))");
+    Exec(u"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 10000) "
+         u"INSERT INTO n SELECT x, 'v' || x FROM c");
+    SQLULEN perBlock = 0;
+    const auto rows = ReadAll(u"SELECT i, s FROM n ORDER BY i", 1 << 14, &perBlock);
+    EXPECT_GT(perBlock, 1u);
+    ASSERT_EQ(rows.size(), 10000u);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        ASSERT_EQ(rows[k][0].GetInt(), static_cast<std::int64_t>(k + 1));
+        ASSERT_EQ(rows[k][1].GetString(), TString(u"v") + TString::number(static_cast<long long>(k + 1)));
+    }
+}
+
+TEST_F(ODBCSQLiteTest, LongTextColumnsArriveWhole) {
+    Exec(u"CREATE TABLE l (id INTEGER, body TEXT)");
+    TString big;
+    for (int k = 0; k < 30000; ++k)
+        big += static_cast<char16_t>(u'a' + k % 26);
+    Exec(u"INSERT INTO l VALUES (1, '" + big + u"')");
+    Exec(u"INSERT INTO l VALUES (2, NULL)");
+    const auto rows = ReadAll(u"SELECT id, body FROM l ORDER BY id");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1].GetString(), big);
+    EXPECT_TRUE(rows[1][1].IsNull());
+}
+
+TEST_F(ODBCSQLiteTest, BadSqlIsAnInvalidQueryCarryingItsText) {
+    ODBCStatement s(m_connection);
+    try {
+        s.ExecDirect(u"SELEC nonsense");
+        FAIL() << "no exception";
+    } catch (const DataSourceException& e) {
+        EXPECT_EQ(e.GetQueryString(), TString(u"SELEC nonsense"));
+        EXPECT_GE(e.GetMessages().size(), 2u);
+    }
+}
+
+TEST(PrivateOdbcEnvironment, TestsSeeOnlyTheDriversOfTheBuildTree) {
+    EXPECT_EQ(ODBCDrivers::EnumerateDrivers(ODBCDrivers::kBitness64),
+              (std::set<TString>{u"MariaDB Unicode", u"PostgreSQL Unicode", u"SQLite3"}));
+}
+
+TEST(ODBCConnectionRefusal, DsnAndPathDriversNeverReachTheDriverManager) {
+    LogCapture log;
+    ODBCConnection c;
+    try {
+        c.Connect(u"DRIVER=/tmp/evil.so;DSN=whatever;SAVEFILE=/tmp/saved.dsn");
+        FAIL() << "connected";
+    } catch (const DataSourceException& e) {
+        // with nothing left the driver manager finds no driver: IM002
+        EXPECT_EQ(e.GetType(), DataSourceExceptionType::DriverCannotConnect);
+    }
+    EXPECT_TRUE(log.Contains(u"\"DRIVER\""));
+    EXPECT_TRUE(log.Contains(u"\"DSN\""));
+    EXPECT_TRUE(log.Contains(u"\"SAVEFILE\""));
+    EXPECT_FALSE(log.Contains(u"/tmp/evil.so"));
+}
+
+TEST(ODBCConnectionRefusal, DriverThatCannotLoadIsTypeSeven) {
+    TempDir dir("zyn-broken-driver");
+    dir.WriteFile("odbcinst.ini", "[Broken Driver]\nDriver=/nonexistent/broken-driver.so\n");
+    ScopedEnv env("ODBCSYSINI", dir.Path().string());
+    ODBCConnection c;
+    try {
+        c.Connect(u"DRIVER={Broken Driver}");
+        FAIL() << "connected";
+    } catch (const DataSourceException& e) {
+        EXPECT_EQ(e.GetType(), DataSourceExceptionType::DriverCannotConnect)
+            << e.GetConcatenatedMessages().toStdString();
+    }
+}
+
+} // namespace
