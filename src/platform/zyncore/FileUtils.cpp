@@ -2,9 +2,11 @@
 
 #include "platform/zyncore/Catalogue.h"
 #include "platform/zyncore/Log.h"
+#include "platform/zyncore/VeltaraException.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -128,13 +130,18 @@ std::vector<TString> ListFiles(const TPath& dir, const std::vector<TString>& ext
     return names;
 }
 
-std::chrono::system_clock::time_point LastWriteTime(const TPath& path) {
+DateTime LastWriteTime(const TPath& path) {
     std::error_code ec;
-    const auto t = fs::last_write_time(path.GetStdPath(), ec);
+    const auto written = fs::last_write_time(path.GetStdPath(), ec);
     if (ec)
-        return {};
-    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-        std::chrono::file_clock::to_sys(t));
+        return DateTime::OLEEpoch();
+    const auto sinceEpoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
+    try {
+        return DateTime::LocalFromUTC(DateTime::FromUnixMicroseconds(
+            std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count()));
+    } catch (const VeltaraException&) {
+        return DateTime::OLEEpoch(); // outside the years DateTime holds
+    }
 }
 
 TString GetFileTitle(const TPath& path) {

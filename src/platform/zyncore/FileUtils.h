@@ -2,10 +2,10 @@
 // File helpers of the platform: existence, creation and removal, listing, times, name parts, the
 // program's folder and unique temporary names. None throws; failures give false or empty results.
 
+#include "platform/zyncore/DateTime.h"
 #include "platform/zyncore/TPath.h"
 #include "platform/zyncore/TString.h"
 
-#include <chrono>
 #include <vector>
 
 bool FileExists(const TPath& path);
@@ -21,8 +21,9 @@ bool RemovePath(const TPath& path);
 // all files when exts is empty. recursive also walks subfolders and gives names relative to dir
 // with "/" between folders. Sorted ascending; empty when dir cannot be read.
 std::vector<TString> ListFiles(const TPath& dir, const std::vector<TString>& exts, bool recursive);
-// Last modification time; the epoch when the file cannot be read.
-std::chrono::system_clock::time_point LastWriteTime(const TPath& path);
+// Last modification time in local time (DateTime::UTCFromLocal gives UTC); DateTime::OLEEpoch (unset)
+// when the file cannot be read.
+DateTime LastWriteTime(const TPath& path);
 // The file name without its extension: "/a/report.tar.gz" gives "report.tar".
 TString GetFileTitle(const TPath& path);
 // The folder part: "/a/b/c.txt" gives "/a/b".

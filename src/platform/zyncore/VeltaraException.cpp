@@ -44,35 +44,10 @@ void VeltaraException::ThrowSelf() const {
     throw *this;
 }
 
-VeltaraCancelException::VeltaraCancelException() : VeltaraException(LookupTStr(kStrUserCancelled)) {}
-std::unique_ptr<VeltaraException> VeltaraCancelException::Clone() const {
-    return std::make_unique<VeltaraCancelException>(*this);
-}
-void VeltaraCancelException::ThrowSelf() const {
-    throw *this;
-}
+VeltaraCancelException::VeltaraCancelException() : VeltaraExceptionKind(LookupTStr(kStrUserCancelled)) {}
 
-VeltaraOutOfMemoryException::VeltaraOutOfMemoryException() : VeltaraException(LookupTStr(kStrOutOfMemory)) {}
-std::unique_ptr<VeltaraException> VeltaraOutOfMemoryException::Clone() const {
-    return std::make_unique<VeltaraOutOfMemoryException>(*this);
-}
-void VeltaraOutOfMemoryException::ThrowSelf() const {
-    throw *this;
-}
-
-std::unique_ptr<VeltaraException> DOMException::Clone() const {
-    return std::make_unique<DOMException>(*this);
-}
-void DOMException::ThrowSelf() const {
-    throw *this;
-}
-
-std::unique_ptr<VeltaraException> NoDataException::Clone() const {
-    return std::make_unique<NoDataException>(*this);
-}
-void NoDataException::ThrowSelf() const {
-    throw *this;
-}
+VeltaraOutOfMemoryException::VeltaraOutOfMemoryException()
+    : VeltaraExceptionKind(LookupTStr(kStrOutOfMemory)) {}
 
 void ThrowLogicException(const TString& source, int line, const TString& condition) {
     throw VeltaraException(source + u"(" + TString::number(line) + u"): " + condition);

@@ -42,49 +42,46 @@ private:
     std::vector<TString> m_messages;
 };
 
-// A user or task cancel; by default carries catalogue string 43.
-class VeltaraCancelException : public VeltaraException {
+// Base for every exception kind: gives Clone and Throw the most derived type, so a kind cannot be
+// sliced by forgetting them. class MyException : public VeltaraExceptionKind<MyException> { ... };
+template <class Derived, class Base = VeltaraException> class VeltaraExceptionKind : public Base {
 public:
-    VeltaraCancelException();
-    explicit VeltaraCancelException(const TString& message) : VeltaraException(message) {}
-    TString GetKind() const override { return u"VeltaraCancelException"; }
-    std::unique_ptr<VeltaraException> Clone() const override;
+    using Base::Base;
+    std::unique_ptr<VeltaraException> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
 
 protected:
-    void ThrowSelf() const override;
+    void ThrowSelf() const override { throw static_cast<const Derived&>(*this); }
 };
 
-class VeltaraOutOfMemoryException : public VeltaraException {
+// A user or task cancel; by default carries catalogue string 43.
+class VeltaraCancelException : public VeltaraExceptionKind<VeltaraCancelException> {
+public:
+    VeltaraCancelException();
+    explicit VeltaraCancelException(const TString& message) : VeltaraExceptionKind(message) {}
+    TString GetKind() const override { return u"VeltaraCancelException"; }
+};
+
+class VeltaraOutOfMemoryException : public VeltaraExceptionKind<VeltaraOutOfMemoryException> {
 public:
     VeltaraOutOfMemoryException();
-    explicit VeltaraOutOfMemoryException(const TString& message) : VeltaraException(message) {}
+    explicit VeltaraOutOfMemoryException(const TString& message) : VeltaraExceptionKind(message) {}
     TString GetKind() const override { return u"VeltaraOutOfMemoryException"; }
-    std::unique_ptr<VeltaraException> Clone() const override;
-
-protected:
-    void ThrowSelf() const override;
 };
 
 // A malformed XML document.
-class DOMException : public VeltaraException {
+class DOMException : public VeltaraExceptionKind<DOMException> {
 public:
-    using VeltaraException::VeltaraException;
+    using VeltaraExceptionKind::VeltaraExceptionKind;
     TString GetKind() const override { return u"DOMException"; }
-    std::unique_ptr<VeltaraException> Clone() const override;
-
-protected:
-    void ThrowSelf() const override;
 };
 
 // A query or request that returned no data where some was required.
-class NoDataException : public VeltaraException {
+class NoDataException : public VeltaraExceptionKind<NoDataException> {
 public:
-    using VeltaraException::VeltaraException;
+    using VeltaraExceptionKind::VeltaraExceptionKind;
     TString GetKind() const override { return u"NoDataException"; }
-    std::unique_ptr<VeltaraException> Clone() const override;
-
-protected:
-    void ThrowSelf() const override;
 };
 
 // An internal-logic failure: a VeltaraException with the text "src(line): cond".

@@ -90,11 +90,3 @@ TString DataSourceException::CollateMessagesForLog() const {
     }
     return text;
 }
-
-std::unique_ptr<VeltaraException> DataSourceException::Clone() const {
-    return std::make_unique<DataSourceException>(*this);
-}
-
-void DataSourceException::ThrowSelf() const {
-    throw *this;
-}

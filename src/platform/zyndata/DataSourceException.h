@@ -8,7 +8,7 @@
 
 #include <map>
 
-class DataSourceException : public VeltaraException {
+class DataSourceException : public VeltaraExceptionKind<DataSourceException> {
 public:
     // Well-known attribute names.
     static constexpr const char16_t* attrClass = u"class";
@@ -18,10 +18,10 @@ public:
     DataSourceException() = default;
     explicit DataSourceException(const TString& message,
                                  DataSourceExceptionType type = DataSourceExceptionType::General)
-        : VeltaraException(message), m_type(type) {}
+        : VeltaraExceptionKind(message), m_type(type) {}
     explicit DataSourceException(std::vector<TString> messages,
                                  DataSourceExceptionType type = DataSourceExceptionType::General)
-        : VeltaraException(std::move(messages)), m_type(type) {}
+        : VeltaraExceptionKind(std::move(messages)), m_type(type) {}
 
     DataSourceExceptionType Type() const { return m_type; }
     DataSourceExceptionType GetType() const { return m_type; }
@@ -47,10 +47,6 @@ public:
 
     TString CollateMessagesForLog() const override;
     TString GetKind() const override { return u"DataSourceException"; }
-    std::unique_ptr<VeltaraException> Clone() const override;
-
-protected:
-    void ThrowSelf() const override;
 
 private:
     DataSourceExceptionType m_type = DataSourceExceptionType::General;

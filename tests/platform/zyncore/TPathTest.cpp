@@ -2,9 +2,11 @@
 
 #include "platform/zyncore/FileUtils.h"
 #include "platform/zyncore/testing/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
-#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,10 +94,16 @@ TEST(FileUtils, ListFilesFiltersByExtensionAndWalksSubfolders) {
 TEST(FileUtils, LastWriteTimeAndModuleDirectory) {
     TempDir dir;
     const auto file = dir.WriteFile("t.txt", "x");
-    const auto now = std::chrono::system_clock::now();
-    const auto written = LastWriteTime(TPath(file));
-    EXPECT_LT(std::chrono::abs(now - written), std::chrono::minutes(5));
-    EXPECT_EQ(LastWriteTime(TPath(dir / "missing")), std::chrono::system_clock::time_point());
+    {
+        // Far from UTC, so a time left in UTC would be hours off.
+        ScopedEnv tz("TZ", "Asia/Tokyo");
+        ::tzset();
+        const std::int64_t now = DateTime::GetUniversalTime().ToUnixMicroseconds();
+        const std::int64_t written = DateTime::UTCFromLocal(LastWriteTime(TPath(file))).ToUnixMicroseconds();
+        EXPECT_LT(std::llabs(now - written), 5LL * 60 * 1000 * 1000);
+    }
+    ::tzset();
+    EXPECT_EQ(LastWriteTime(TPath(dir / "missing")), DateTime::OLEEpoch());
 
     const TPath module = GetModuleDirectory();
     EXPECT_TRUE(module.IsAbsolute());
