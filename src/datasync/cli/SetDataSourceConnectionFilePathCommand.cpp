@@ -1,0 +1,32 @@
+#include "datasync/cli/SetDataSourceConnectionFilePathCommand.h"
+
+#include "datasync/cli/CommandNames.h"
+#include "datasync/cli/CommandParameters.h"
+#include "datasync/cli/IgnoreCase.h"
+
+namespace DataSync {
+
+SetDataSourceConnectionFilePathCommand::SetDataSourceConnectionFilePathCommand()
+    : DataSourceCommand(CommandNames::kSetDataSourceConnectionFilePath, 25) {}
+
+TString SetDataSourceConnectionFilePathCommand::GetHelp() const {
+    return FormatHelp({CommandParameters::kDataSource, CommandParameters::kProject,
+                       CommandParameters::kConnectionFilePath});
+}
+
+bool SetDataSourceConnectionFilePathCommand::TrySetParameter(const TString& name, const TString& value) {
+    if (DataSourceCommand::TrySetParameter(name, value))
+        return true;
+    if (EqualsIgnoreCase(name, CommandParameters::kConnectionFilePath)) {
+        m_connectionFilePath = std::filesystem::path(value.toUtf8());
+        return true;
+    }
+    return false;
+}
+
+void SetDataSourceConnectionFilePathCommand::Execute() {
+    LogProgress(u"Setting the connection file path of data source: " + DescribeDataSource());
+    ThrowClientNotAvailable();
+}
+
+} // namespace DataSync
