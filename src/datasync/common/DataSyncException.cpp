@@ -26,4 +26,14 @@ DataSyncWebResponseException::DataSyncWebResponseException(std::int32_t category
       responseId(std::move(responseIdValue)), responseCode(responseCodeValue),
       errorId(std::move(errorIdValue)), stackTrace(std::move(stackTraceValue)) {}
 
+DataSourceConnectionException::DataSourceConnectionException(std::int32_t categoryValue, TString message,
+                                                             std::int32_t errorTypeValue)
+    : DataSyncException(categoryValue, std::move(message)), errorType(errorTypeValue) {}
+
+DataSourceRefreshException::DataSourceRefreshException(std::int32_t categoryValue, TString message,
+                                                       std::int32_t errorTypeValue,
+                                                       std::shared_ptr<DataSourceRefreshError> refreshErrorValue)
+    : DataSyncException(categoryValue, std::move(message)), errorType(errorTypeValue),
+      refreshError(std::move(refreshErrorValue)) {}
+
 } // namespace DataSync

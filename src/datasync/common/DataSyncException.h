@@ -7,8 +7,11 @@
 #include <boost/uuid/uuid.hpp>
 #include <cstdint>
 #include <exception>
+#include <memory>
 
 namespace DataSync {
+
+class DataSourceRefreshError;
 
 // what() stays the standard one: handlers read GetText() and GetCategory().
 class DataSyncException : public std::exception {
@@ -94,6 +97,30 @@ private:
     std::int32_t responseCode;
     TString errorId;
     TString stackTrace;
+};
+
+// The connection to a data source's database failed; errorType is the service's refresh error type
+// that the platform's error code maps to.
+class DataSourceConnectionException : public DataSyncException {
+public:
+    DataSourceConnectionException(std::int32_t categoryValue, TString message, std::int32_t errorTypeValue = 0);
+    std::int32_t GetErrorType() const { return errorType; }
+
+private:
+    std::int32_t errorType;
+};
+
+// The extract refresh of a data source failed; refreshError is the report for the service.
+class DataSourceRefreshException : public DataSyncException {
+public:
+    DataSourceRefreshException(std::int32_t categoryValue, TString message, std::int32_t errorTypeValue = 0,
+                               std::shared_ptr<DataSourceRefreshError> refreshErrorValue = {});
+    std::int32_t GetErrorType() const { return errorType; }
+    const std::shared_ptr<DataSourceRefreshError>& GetRefreshError() const { return refreshError; }
+
+private:
+    std::int32_t errorType;
+    std::shared_ptr<DataSourceRefreshError> refreshError;
 };
 
 } // namespace DataSync

@@ -13,6 +13,8 @@
 
 namespace DataSync {
 
+enum class RefreshType : std::int32_t;
+
 class DataSyncExceptionFactory final : public ExceptionFactory {
 public:
     static const DataSyncExceptionFactory& Instance();
@@ -50,6 +52,18 @@ public:
                                                                           const TString& dataSource) const;
     // Category 0 with the store's message: 68 delete, 84 read, 109 write, 7 no login record.
     SecureStorageException CreateSecureStorageException(int messageId, const TString& text) const;
+
+    // Category 8, message 61 with the data source and the error text; errorType is the refresh error
+    // type of the platform's error code. Defined with the refresh error records, in the client library.
+    DataSourceConnectionException CreateDataSourceConnectionException(const TString& dataSource,
+                                                                      std::int32_t errorCode,
+                                                                      const TString& errorText) const;
+    // Category 14, message 85 with the URI and the error text, carrying the service's error report
+    // (error time: local now); errorType is the refresh error type of the error code. In the client library.
+    DataSourceRefreshException CreateDataSourceRefreshException(const TString& dataSourceName,
+                                                                const TString& dataSourceUri,
+                                                                RefreshType refreshType, std::int32_t errorCode,
+                                                                const TString& errorText) const;
 
     // General forms, one per subclass; the added fields stay zero or empty.
     ClientIsNotFoundException CreateClientIsNotFoundException(int category, int messageId,

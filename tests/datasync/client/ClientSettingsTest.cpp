@@ -27,6 +27,17 @@ TEST(SecureTString, TakesTheTextOverAndLeavesNoCopyInTheSource) {
     }
 }
 
+TEST(SecureTString, DestroyingLeavesNoCharacterOfTheText) {
+    // A short text is kept inside the TString object itself, so its bytes can be looked at afterwards.
+    alignas(TString) unsigned char storage[sizeof(TString)];
+    auto* text = new (storage) TString(u"pw");
+    DestroySecureTString(*text);
+    for (const unsigned char byte : storage) {
+        EXPECT_NE(byte, 'p');
+        EXPECT_NE(byte, 'w');
+    }
+}
+
 TEST(ClientLoginInformation, BasicAuthorizationJoinsNameAndPasswordUnchanged) {
     EXPECT_EQ(Login(u"user", u"pa:ss")->GetBasicAuthorization(), TString(u"dXNlcjpwYTpzcw=="));
     EXPECT_EQ(Login(u"user", u"")->GetBasicAuthorization(), TString(u"dXNlcjo="));
