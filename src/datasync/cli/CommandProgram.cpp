@@ -81,15 +81,23 @@ int RunCommandProgram(int argc, char** argv) {
     try {
         InitializeStaticRepository();
         return RunStartedProgram(arguments.Get());
-    } catch (const DataSyncException& e) {
-        result = FormatCommandMessage(69, {e.GetText()});
-    } catch (const std::exception& e) {
-        result = FormatCommandMessage(70, {TString::fromLocal8Bit(e.what())});
     } catch (...) {
-        result = FormatCommandMessage(71);
+        result = DescribeCurrentFailure();
     }
     WriteToConsole(result);
     return kExitFailed;
+}
+
+TString DescribeCurrentFailure() {
+    try {
+        throw;
+    } catch (const DataSyncException& e) {
+        return FormatCommandMessage(69, {e.GetText()});
+    } catch (const std::exception& e) {
+        return FormatCommandMessage(70, {TString::fromLocal8Bit(e.what())});
+    } catch (...) {
+        return FormatCommandMessage(71);
+    }
 }
 
 } // namespace DataSync
