@@ -39,9 +39,14 @@ TString ClosestSupported(const TString& locale) {
 } // namespace
 
 LanguageCode LanguageCode::GetClosestSupportedLanguageCode(int languageId) {
-    return LanguageCode(languageId == kUserDefaultLanguage ? ClosestSupported(UserLocale()) : GetDefaultISOString());
+    return LanguageCode(languageId == kUserDefaultLanguage ? ClosestSupported(UserLocale())
+                                                           : GetDefaultISOString());
 }
 
-LanguageCode LanguageCode::GetUILanguageCode() { return LanguageCode(ClosestSupported(UserLocale())); }
+LanguageCode LanguageCode::GetUILanguageCode() {
+    return LanguageCode(ClosestSupported(UserLocale()));
+}
 
-TString LanguageCode::GetDefaultISOString() { return u"en_US"; }
+TString LanguageCode::GetDefaultISOString() {
+    return u"en_US";
+}

@@ -6,7 +6,9 @@ namespace {
 std::atomic<int> s_initializations{0};
 }
 
-void InitializeStaticRepository() { s_initializations.fetch_add(1); }
+void InitializeStaticRepository() {
+    s_initializations.fetch_add(1);
+}
 
 void DeinitializeStaticRepository() {
     int current = s_initializations.load();
@@ -14,4 +16,6 @@ void DeinitializeStaticRepository() {
     }
 }
 
-bool IsStaticRepositoryInitialized() { return s_initializations.load() > 0; }
+bool IsStaticRepositoryInitialized() {
+    return s_initializations.load() > 0;
+}

@@ -2,8 +2,11 @@
 
 TString VeltaraRepository::GetDirectoryName(int directoryId, const TString&) {
     switch (directoryId) {
-    case kRepositoryDirectory: return u"Veltara Repository";
-    case kRecentFilesDirectory: return u"Recent";
-    default: return TString();
+    case kRepositoryDirectory:
+        return u"Veltara Repository";
+    case kRecentFilesDirectory:
+        return u"Recent";
+    default:
+        return TString();
     }
 }

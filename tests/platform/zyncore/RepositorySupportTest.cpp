@@ -10,9 +10,8 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace {
@@ -38,15 +37,22 @@ TEST(LanguageCode, TheUsersLocaleGivesTheClosestSupportedLanguage) {
         const char* lang;
         const char16_t* expected;
     };
-    const Case cases[] = {{"de_DE.UTF-8", u"de_DE"}, {"de_AT.UTF-8", u"de_DE"}, {"fr_CA", u"fr_FR"},
-                          {"C.UTF-8", u"en_US"},     {"fi_FI.UTF-8", u"en_US"}, {"", u"en_US"}};
+    const Case cases[] = {
+        {"de_DE.UTF-8", u"de_DE"},
+        {"de_AT.UTF-8", u"de_DE"},
+        {"fr_CA",       u"fr_FR"},
+        {"C.UTF-8",     u"en_US"},
+        {"fi_FI.UTF-8", u"en_US"},
+        {"",            u"en_US"}
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         ScopedEnv env;
         env.Unset("LC_ALL").Unset("LC_MESSAGES").Set("LANG", std::string(c.lang));
         EXPECT_EQ(LanguageCode::GetUILanguageCode().GetISOString(), TString(c.expected));
-        EXPECT_EQ(LanguageCode::GetClosestSupportedLanguageCode(LanguageCode::kUserDefaultLanguage).GetISOString(),
-                  TString(c.expected));
+        EXPECT_EQ(
+            LanguageCode::GetClosestSupportedLanguageCode(LanguageCode::kUserDefaultLanguage).GetISOString(),
+            TString(c.expected));
     }
     ScopedEnv env("LC_ALL", std::string("ja_JP.UTF-8"));
     EXPECT_EQ(LanguageCode::GetUILanguageCode().GetISOString(), TString(u"ja_JP"));
