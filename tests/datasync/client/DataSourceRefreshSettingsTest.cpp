@@ -10,9 +10,7 @@ namespace pt = boost::posix_time;
 namespace {
 
 std::shared_ptr<DataSourceRefreshSettings> Read(const TString& text) {
-    JsonObject object;
-    ParseJsonObjectOrThrow(text, object);
-    return ParseDataSourceRefreshSettings(object);
+    return ParseDataSourceRefreshSettings(ParseObject(text));
 }
 
 } // namespace

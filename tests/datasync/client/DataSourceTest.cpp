@@ -9,14 +9,8 @@ namespace pt = boost::posix_time;
 
 namespace {
 
-JsonObject Parse(const TString& text) {
-    JsonObject object;
-    ParseJsonObjectOrThrow(text, object);
-    return object;
-}
-
 std::shared_ptr<DataSource> Read(const TString& text) {
-    return ParseDataSource(Parse(text));
+    return ParseDataSource(ParseObject(text));
 }
 
 } // namespace

@@ -10,12 +10,6 @@ namespace {
 
 const pt::ptime kTime(boost::gregorian::date(2015, 7, 20), pt::time_duration(10, 8, 0));
 
-JsonObject Parse(const TString& text) {
-    JsonObject object;
-    ParseJsonObjectOrThrow(text, object);
-    return object;
-}
-
 } // namespace
 
 TEST(ErrorInformation, RefreshErrorWritesTheBaseMembersThenItsOwnObject) {
@@ -41,21 +35,21 @@ TEST(ErrorInformation, RefreshErrorWritesTheBaseMembersThenItsOwnObject) {
 
 TEST(ErrorInformation, MissingMembersRaiseAndChangeNothing) {
     ErrorInformation info(1, {u"a"}, u"f", u"f", kTime);
-    ExpectDataSyncError([&] { info.FromJson(Parse(u"{\"errorId\": 2, \"errorArguments\": []}")); }, 0, 86,
-                        {u"errorFormat"});
+    ExpectDataSyncError([&] { info.FromJson(ParseObject(u"{\"errorId\": 2, \"errorArguments\": []}")); }, 0,
+                        86, {u"errorFormat"});
     EXPECT_EQ(info.GetErrorId(), 1);
 
     DataSourceRefreshError refresh(1, {}, u"f", u"f", kTime, u"n", u"u", RefreshType::Incremental, 7);
-    refresh.FromJson(Parse(u"{\"errorId\": 2, \"errorArguments\": [], \"errorFormat\": \"g\","
-                           u" \"errorFormatUs\": \"g\", \"errorTime\": \"2016-01-01T00:00:00\"}"));
+    refresh.FromJson(ParseObject(u"{\"errorId\": 2, \"errorArguments\": [], \"errorFormat\": \"g\","
+                                 u" \"errorFormatUs\": \"g\", \"errorTime\": \"2016-01-01T00:00:00\"}"));
     EXPECT_EQ(refresh.GetErrorId(), 2);
     EXPECT_EQ(refresh.GetDataSourceName(), TString(u"n")) << "without its object the four fields stay";
     EXPECT_EQ(refresh.GetRefreshType(), RefreshType::Incremental);
 
-    refresh.FromJson(
-        Parse(u"{\"errorId\": 2, \"errorArguments\": [], \"errorFormat\": \"g\", \"errorFormatUs\": \"g\","
-              u" \"errorTime\": \"2016-01-01T00:00:00\","
-              u" \"datasourceRefreshError\": {\"datasourceName\": \"m\", \"datasourceUri\": \"v\"}}"));
+    refresh.FromJson(ParseObject(
+        u"{\"errorId\": 2, \"errorArguments\": [], \"errorFormat\": \"g\", \"errorFormatUs\": \"g\","
+        u" \"errorTime\": \"2016-01-01T00:00:00\","
+        u" \"datasourceRefreshError\": {\"datasourceName\": \"m\", \"datasourceUri\": \"v\"}}"));
     EXPECT_EQ(refresh.GetDataSourceName(), TString(u"m"));
     EXPECT_EQ(refresh.GetRefreshType(), RefreshType::Full) << "absent inside the object: FULL";
     EXPECT_EQ(refresh.GetErrorType(), 0);

@@ -8,24 +8,14 @@
 
 using namespace DataSync;
 
-namespace {
-
-JsonObject Parse(const TString& text) {
-    JsonObject object;
-    ParseJsonObjectOrThrow(text, object);
-    return object;
-}
-
-} // namespace
-
 TEST(JsonFieldHelpers, ParseRefusesAnythingButAnObject) {
-    JsonObject object = Parse(u"{\"keep\": 1}");
+    JsonObject object = ParseObject(u"{\"keep\": 1}");
     EXPECT_FALSE(TryParseJsonObject(u"[1, 2]", object));
     EXPECT_FALSE(TryParseJsonObject(u"{", object));
     EXPECT_FALSE(TryParseJsonObject(u"\"text\"", object));
-    EXPECT_EQ(object, Parse(u"{\"keep\": 1}")) << "the target stays as it was";
-    ExpectDataSyncError([] { Parse(u"[1, 2]"); }, 0, 81, {u"[1, 2]"});
-    ExpectDataSyncError([] { Parse(u""); }, 0, 81, {u""});
+    EXPECT_EQ(object, ParseObject(u"{\"keep\": 1}")) << "the target stays as it was";
+    ExpectDataSyncError([] { ParseObject(u"[1, 2]"); }, 0, 81, {u"[1, 2]"});
+    ExpectDataSyncError([] { ParseObject(u""); }, 0, 81, {u""});
 }
 
 TEST(JsonFieldHelpers, ParseOfASecretTextNamesOnlyItsSourceAndLength) {
@@ -39,10 +29,10 @@ TEST(JsonFieldHelpers, ParseOfASecretTextNamesOnlyItsSourceAndLength) {
 }
 
 TEST(JsonFieldHelpers, ReadersAcceptOnlyTheirTypes) {
-    const JsonObject o =
-        Parse(u"{\"int\": 42, \"neg\": -7, \"text42\": \"42\", \"abc\": \"abc\", \"real\": 4.2,"
-              u" \"null\": null, \"bool\": true, \"s\": \"v\", \"obj\": {\"a\": 1}, \"arr\": [\"x\", \"y\"],"
-              u" \"Key\": \"upper\"}");
+    const JsonObject o = ParseObject(
+        u"{\"int\": 42, \"neg\": -7, \"text42\": \"42\", \"abc\": \"abc\", \"real\": 4.2,"
+        u" \"null\": null, \"bool\": true, \"s\": \"v\", \"obj\": {\"a\": 1}, \"arr\": [\"x\", \"y\"],"
+        u" \"Key\": \"upper\"}");
     std::int32_t i = -1;
     EXPECT_TRUE(TryGetJsonInt(o, u"int", i));
     EXPECT_EQ(i, 42);
@@ -84,7 +74,7 @@ TEST(JsonFieldHelpers, ReadersAcceptOnlyTheirTypes) {
 }
 
 TEST(JsonFieldHelpers, RequiredReadersRaiseForMissingAndMistypedMembers) {
-    const JsonObject o = Parse(u"{\"number\": 5, \"mixed\": [\"a\", 1], \"text\": \"t\"}");
+    const JsonObject o = ParseObject(u"{\"number\": 5, \"mixed\": [\"a\", 1], \"text\": \"t\"}");
     ExpectDataSyncError([&] { GetRequiredJsonString(o, u"number"); }, 0, 86, {u"number"});
     ExpectDataSyncError([&] { GetRequiredJsonString(o, u"absent"); }, 0, 86, {u"absent"});
     ExpectDataSyncError([&] { GetRequiredJsonInt(o, u"absent"); }, 0, 86, {u"absent"});
@@ -102,7 +92,7 @@ TEST(JsonFieldHelpers, RequiredReadersRaiseForMissingAndMistypedMembers) {
 
 TEST(JsonFieldHelpers, DurationsAndDateTimesAreStrings) {
     const JsonObject o =
-        Parse(u"{\"d\": \"01:02:03\", \"n\": 100, \"t\": \"2015-07-20T10:08:00\", \"bad\": \"x:y\"}");
+        ParseObject(u"{\"d\": \"01:02:03\", \"n\": 100, \"t\": \"2015-07-20T10:08:00\", \"bad\": \"x:y\"}");
     boost::posix_time::time_duration d;
     EXPECT_TRUE(TryGetJsonDuration(o, u"d", d));
     EXPECT_EQ(d, boost::posix_time::time_duration(1, 2, 3));
