@@ -29,13 +29,16 @@ TEST(SecureTString, TakesTheTextOverAndLeavesNoCopyInTheSource) {
 
 TEST(SecureTString, DestroyingLeavesNoCharacterOfTheText) {
     // A short text is kept inside the TString object itself, so its bytes can be looked at afterwards.
-    alignas(TString) unsigned char storage[sizeof(TString)];
+    alignas(TString) unsigned char storage[sizeof(TString)] = {};
     auto* text = new (storage) TString(u"pw");
+    const std::u16string_view secret(u"pw");
+    const auto contains = [&] {
+        const std::u16string_view bytes(reinterpret_cast<const char16_t*>(storage), sizeof storage / 2);
+        return bytes.find(secret) != std::u16string_view::npos;
+    };
+    ASSERT_TRUE(contains());
     DestroySecureTString(*text);
-    for (const unsigned char byte : storage) {
-        EXPECT_NE(byte, 'p');
-        EXPECT_NE(byte, 'w');
-    }
+    EXPECT_FALSE(contains());
 }
 
 TEST(ClientLoginInformation, BasicAuthorizationJoinsNameAndPasswordUnchanged) {
