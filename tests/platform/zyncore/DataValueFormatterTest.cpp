@@ -1,5 +1,7 @@
 #include "platform/zyncore/DataValueFormatter.h"
 
+#include "platform/zyncore/testing/DataValuePrinter.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

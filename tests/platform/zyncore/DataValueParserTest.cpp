@@ -2,6 +2,7 @@
 
 #include "platform/zyncore/DataValueOperators.h"
 #include "platform/zyncore/VeltaraException.h"
+#include "platform/zyncore/testing/DataValuePrinter.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

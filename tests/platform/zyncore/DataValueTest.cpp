@@ -2,6 +2,7 @@
 
 #include "platform/zyncore/AliasedDataValue.h"
 #include "platform/zyncore/DataValueInspector.h"
+#include "platform/zyncore/testing/DataValuePrinter.h"
 
 #include <gtest/gtest.h>
 #include <limits>
