@@ -1,0 +1,253 @@
+#include "platform/zyndata/SQLConnection.h"
+
+#include "platform/zyndata/DataSourceCapabilityNames.h"
+#include "platform/zyndata/DataSourceException.h"
+#include "platform/zyndata/ProtocolPool.h"
+#include "platform/zyndata/SQLQuery.h"
+#include "platform/zyndata/SQLStoredProcRelation.h"
+#include "platform/zyndata/SQLSubqueryRelation.h"
+#include "platform/zyndata/SQLTableRelation.h"
+#include "platform/zyndata/SQLTextRelation.h"
+#include "platform/zyncore/Log.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+std::atomic<unsigned long long> s_tempCounter{1};
+std::atomic<unsigned long long> s_sessionCounter{1};
+constexpr std::size_t kInsertBatchRows = 1000;
+constexpr std::size_t kInsertStatementLimit = 32768;
+} // namespace
+
+SQLConnection::SQLConnection(const ConnectionAttributes& attrs, const SQLDialect* dialect)
+    : DataConnection(attrs, dialect) {}
+
+RefCntPtr<DataConnection> SQLConnection::CloneImpl() const { return MakeRefCnt<SQLConnection>(*this); }
+
+const SQLDialect* SQLConnection::GetDialect() const { return dynamic_cast<const SQLDialect*>(GetBaseDialect()); }
+
+TString SQLConnection::FormatQuery(const SQLSubquery& query) const {
+    const SQLDialect* dialect = GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    return dialect->FormatSubquery(query);
+}
+
+TupleSourceRef SQLConnection::RunQuery(const Query& query, const MetadataRecordList& columns) {
+    ProtocolPool* pool = ProtocolPool::Get();
+    const bool readCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_READ_CACHE);
+    const bool storeCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_STORE_IN_CACHE);
+    if (readCache)
+        if (TupleSourceRef cached = pool->GetCachedQuery(GetConnectionInfo(), query.GetQueryString(), columns))
+            return cached;
+    const auto start = std::chrono::system_clock::now();
+    const auto began = std::chrono::steady_clock::now();
+    TupleSourceRef result = GetProtocol()->RunQuery(query, columns);
+    if (!storeCache || !result)
+        return result;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return pool->AddCachedQuery(GetConnectionInfo(), query.GetQueryString(), result, seconds, start);
+}
+
+void SQLConnection::LoadMetadata(MetadataRecordList& columns) {
+    SQLMetadataReader reader(*this, columns);
+    ReadMetadataImpl(columns, reader);
+}
+
+void SQLConnection::ReadMetadataImpl(MetadataRecordList&, SQLMetadataReader& reader) {
+    PrepareRelation();
+    SQLRelationRef relation = GetRelation();
+    if (relation)
+        reader.Visit(relation.get());
+}
+
+void SQLConnection::SQLMetadataReader::Describe(const TString& alias, const TString& fromText) {
+    const SQLDialect* dialect = m_connection.GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    // No rows are needed: limit 0 where the dialect can say it.
+    const TString select = dialect->FormatSelect(u"*", fromText.c_str(), nullptr, nullptr, nullptr, nullptr, 0.0f,
+                                                 SU_ROWS);
+    MetadataRecordList described;
+    m_connection.GetProtocol()->ReadMetadata(select, described);
+    for (MetadataRecord& record : described) {
+        record.SetParentName(QualifiedName(alias));
+        QualifiedName local(alias);
+        local.PushValue(record.GetRemoteName());
+        record.SetLocalName(local);
+        record.SetOrdinal(static_cast<int>(m_columns.size()));
+        m_columns.push_back(std::move(record));
+    }
+}
+
+void SQLConnection::SQLMetadataReader::VisitSQLTableRelation(const SQLTableRelation& r) {
+    const SQLDialect* dialect = m_connection.GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    Describe(r.GetName(), dialect->FormatRelation(r));
+}
+
+void SQLConnection::SQLMetadataReader::VisitSQLTextRelation(const SQLTextRelation& r) {
+    const SQLDialect* dialect = m_connection.GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    Describe(r.GetName(), dialect->FormatRelation(r));
+}
+
+void SQLConnection::SQLMetadataReader::VisitSQLSubqueryRelation(const SQLSubqueryRelation& r) {
+    const SQLDialect* dialect = m_connection.GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    Describe(r.GetName(), dialect->FormatRelation(r));
+}
+
+void SQLConnection::SQLMetadataReader::VisitSQLStoredProcRelation(const SQLStoredProcRelation& r) {
+    if (r.GetDelegatedRelation()) {
+        const SQLDialect* dialect = m_connection.GetDialect();
+        if (!dialect)
+            throw DataSourceException(u"The connection has no SQL dialect",
+                                      DataSourceExceptionType::UnsupportedOperation);
+        Describe(r.GetName(), dialect->FormatRelation(*r.GetDelegatedRelation()));
+    }
+}
+
+bool SQLConnection::TryStatements(const std::vector<TString>& statements) {
+    try {
+        ProtocolRef protocol = GetProtocol();
+        for (const TString& statement : statements)
+            protocol->ExecuteSQLImmediate(statement);
+        return true;
+    } catch (const VeltaraException& e) {
+        LogMessage(3, u"SQLConnection: probe failed: " + e.CollateMessagesForLog());
+        return false;
+    }
+}
+
+void SQLConnection::CheckSelectIntoCapability(const std::vector<TString>& columnNames, const TString& probeFrom) {
+    if (IsCapabilityCustomized(CAP_SELECT_INTO))
+        return;
+    const SQLDialect* dialect = GetDialect();
+    if (!dialect) {
+        SetCapability(CAP_SELECT_INTO, false);
+        return;
+    }
+    // Connected first: the probe's name carries the session id.
+    GetProtocol();
+    const QualifiedName table(GenerateTempTableName(u"SelectInto", false));
+    const TString target = dialect->QuoteIdentifier(table);
+    const bool ok = TryStatements(dialect->FormatSelectInto(u"*", columnNames, probeFrom.c_str(), nullptr, nullptr,
+                                                            nullptr, nullptr, -1.0f, SU_ROWS, target.c_str()));
+    SetCapability(CAP_SELECT_INTO, ok);
+    if (ok)
+        TryStatements(dialect->FormatDropTable(target.c_str()));
+}
+
+void SQLConnection::CheckCreateTempTableCapability() {
+    if (IsCapabilityCustomized(CAP_CREATE_TEMP_TABLES))
+        return;
+    const SQLDialect* dialect = GetDialect();
+    if (!dialect) {
+        SetCapability(CAP_CREATE_TEMP_TABLES, false);
+        return;
+    }
+    GetProtocol();
+    const QualifiedName table(GenerateTempTableName(u"TempTable", false));
+    const MetadataRecordList columns{MetadataRecord(MetadataRecord::MC_COLUMN, u"COL", 3, DT_INTEGER)};
+    const bool ok = TryStatements(dialect->FormatCreateTable(table, true, false, columns));
+    SetCapability(CAP_CREATE_TEMP_TABLES, ok);
+    if (ok) {
+        const TString target = dialect->QuoteIdentifier(table);
+        TryStatements(dialect->FormatDropTable(target.c_str()));
+    }
+}
+
+TString SQLConnection::GenerateTempTableName(const TString& base, bool global, const TString& schema) const {
+    TString session;
+    if (IsConnected())
+        session = const_cast<SQLConnection*>(this)->GetProtocol()->GetSessionID();
+    if (session.empty()) {
+        static const unsigned long long processSession = s_sessionCounter.fetch_add(1);
+        session = TString::number(processSession);
+    }
+    TString name = (global ? u"##Veltara_" : u"#Veltara_") + session + u"_" + base + u"_" +
+                   TString::number(s_tempCounter.fetch_add(1), 16);
+    if (const SQLDialect* dialect = GetDialect())
+        name = dialect->MangleIdentifier(name);
+    if (schema.empty())
+        return name;
+    return QualifiedName(schema, name).GetFullValue();
+}
+
+void SQLConnection::CreateTableImpl(const QualifiedName& table, const MetadataRecordList& columns, bool temporary) {
+    const SQLDialect* dialect = GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    ProtocolRef protocol = GetProtocol();
+    for (const TString& statement : dialect->FormatCreateTable(table, temporary, false, columns))
+        protocol->ExecuteSQLImmediate(statement);
+}
+
+void SQLConnection::InsertDataImpl(const QualifiedName& table, const MetadataRecordList& columns, TupleSourceRef rows,
+                                   const ConnectionAttributes&) {
+    try {
+        ProtocolRef protocol = GetProtocol();
+        if (TupleSinkRef sink = protocol->MakeDataInserter(table, columns)) {
+            sink->Pull(rows);
+            return;
+        }
+        const SQLDialect* dialect = GetDialect();
+        if (!dialect)
+            throw DataSourceException(u"The connection has no SQL dialect",
+                                      DataSourceExceptionType::UnsupportedOperation);
+        const TString target = dialect->QuoteIdentifier(table);
+        SQLDialect::Rows batch;
+        auto flush = [&] {
+            if (batch.empty())
+                return;
+            for (const TString& statement :
+                 dialect->FormatBulkInsert(target.c_str(), columns, batch, kInsertStatementLimit))
+                protocol->ExecuteSQLImmediate(statement);
+            batch.clear();
+        };
+        while (rows && rows->HasMoreTuples()) {
+            TupleRef tuple = rows->NextTuple();
+            if (!tuple)
+                break;
+            batch.push_back(tuple->GetDataValues());
+            if (batch.size() >= kInsertBatchRows)
+                flush();
+        }
+        flush();
+    } catch (VeltaraException& e) {
+        AddInsertDataErrorDetails(e, table);
+        throw;
+    }
+}
+
+void SQLConnection::IndexTableImpl(const QualifiedName& table, const MetadataRecordList& columns) {
+    const SQLDialect* dialect = GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    ProtocolRef protocol = GetProtocol();
+    for (const MetadataRecord& column : columns) {
+        QualifiedName index = table;
+        index.PopValue();
+        index.PushValue(dialect->MangleIdentifier(u"_idx_" + table.GetLeafValue() + u"_" + column.GetRemoteName()));
+        protocol->ExecuteSQLImmediate(dialect->FormatCreateIndex(index, table, column));
+    }
+}
+
+void SQLConnection::DropTable(const QualifiedName& table) {
+    const SQLDialect* dialect = GetDialect();
+    if (!dialect)
+        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    const TString target = dialect->QuoteIdentifier(table);
+    ProtocolRef protocol = GetProtocol();
+    for (const TString& statement : dialect->FormatDropTable(target.c_str()))
+        protocol->ExecuteSQLImmediate(statement);
+}
+
+void SQLConnection::AddInsertDataErrorDetails(VeltaraException& failure, const QualifiedName& table) {
+    failure.StackMessage(u"while inserting into " + table.GetFullValue());
+}
