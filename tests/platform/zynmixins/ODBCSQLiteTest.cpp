@@ -1,10 +1,13 @@
 // The ODBC layer against a real driver that needs no server: SQLite ODBC on a temporary file.
+#include "platform/zyncore/testing/DataValuePrinter.h"
 #include "platform/zyncore/testing/LogCapture.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zynmixins/ODBCConnection.h"
+#include "platform/zynmixins/ODBCDataInserter.h"
 #include "platform/zynmixins/ODBCDrivers.h"
 #include "platform/zynmixins/ODBCResultReader.h"
 #include "platform/zynmixins/ODBCStatement.h"
+#include "platform/zynmixins/ODBCTupleSource.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -90,6 +93,64 @@ TEST_F(ODBCSQLiteTest, BadSqlIsAnInvalidQueryCarryingItsText) {
         EXPECT_EQ(e.GetQueryString(), TString(u"SELEC nonsense"));
         EXPECT_GE(e.GetMessages().size(), 2u);
     }
+}
+
+MetadataRecordList InsertColumns() {
+    return {MetadataRecord(MetadataRecord::MC_COLUMN, u"i", 0, DT_INTEGER),
+            MetadataRecord(MetadataRecord::MC_COLUMN, u"r", 0, DT_REAL),
+            MetadataRecord(MetadataRecord::MC_COLUMN, u"s", 0, DT_STRING),
+            MetadataRecord(MetadataRecord::MC_COLUMN, u"d", 0, DT_DATE),
+            MetadataRecord(MetadataRecord::MC_COLUMN, u"ts", 0, DT_DATETIME)};
+}
+
+TupleRef MakeRow(int k) {
+    if (k % 7 == 0)
+        return MakeRefCnt<Tuple>(std::vector<DataValue>{
+            DataValue::MakeInt(k), DataValue(DataValue::SV_NULL, DT_REAL),
+            DataValue(DataValue::SV_NULL, DT_STRING), DataValue(DataValue::SV_NULL, DT_DATE),
+            DataValue(DataValue::SV_NULL, DT_DATETIME)});
+    return MakeRefCnt<Tuple>(
+        std::vector<DataValue>{DataValue::MakeInt(k), DataValue::MakeReal(k / 4.0),
+                               DataValue::MakeString(TString(static_cast<std::size_t>(k % 13), u'\u00e9') +
+                                                     u"x;'" + TString::number(k)),
+                               DataValue::MakeDate(DateTime(2000 + k % 30, 1 + k % 12, 1 + k % 28)),
+                               DataValue::MakeDatetime(DateTime(2020, 5, 17, k % 24, k % 60, k % 60))});
+}
+
+TEST_F(ODBCSQLiteTest, InsertsManyRowsThroughParameterArraysAndReadsThemBack) {
+    Exec(u"CREATE TABLE ins (i INTEGER, r DOUBLE, s VARCHAR(100), d DATE, ts TIMESTAMP)");
+    {
+        TupleSinkRef sink = MakeRefCnt<ODBCDataInserter>(
+            m_connection, u"INSERT INTO ins VALUES (?, ?, ?, ?, ?)", InsertColumns(), 100);
+        for (int k = 1; k <= 1050; ++k)
+            sink->InsertTuple(MakeRow(k));
+        sink->Commit();
+    }
+    auto statement = std::make_unique<ODBCStatement>(m_connection);
+    statement->ExecDirect(u"SELECT i, r, s, d, ts FROM ins ORDER BY i");
+    TupleSourceRef source = MakeRefCnt<ODBCTupleSource>(std::move(statement), 1 << 12);
+    ASSERT_EQ(source->GetColumnCount(), 5u);
+    EXPECT_EQ(source->GetColumnDataType(0), DT_INTEGER);
+    EXPECT_EQ(source->GetColumnKey(2), TString(u"s"));
+    int k = 0;
+    while (source->HasMoreTuples()) {
+        TupleRef t = source->NextTuple();
+        ++k;
+        const TupleRef expected = MakeRow(k);
+        for (std::size_t c = 0; c < 5; ++c)
+            ASSERT_EQ(t->GetDataValue(c), expected->GetDataValue(c)) << "row " << k << " column " << c;
+    }
+    EXPECT_EQ(k, 1050);
+}
+
+TEST_F(ODBCSQLiteTest, InsertWithoutCommitLeavesNothing) {
+    Exec(u"CREATE TABLE gone (i INTEGER, r DOUBLE, s VARCHAR(100), d DATE, ts TIMESTAMP)");
+    {
+        ODBCDataInserter sink(m_connection, u"INSERT INTO gone VALUES (?, ?, ?, ?, ?)", InsertColumns(), 10);
+        for (int k = 1; k <= 25; ++k)
+            sink.InsertTuple(MakeRow(k));
+    }
+    EXPECT_TRUE(ReadAll(u"SELECT * FROM gone").empty());
 }
 
 TEST(PrivateOdbcEnvironment, TestsSeeOnlyTheDriversOfTheBuildTree) {
