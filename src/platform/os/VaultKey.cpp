@@ -1,6 +1,8 @@
 #include "platform/os/VaultKey.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/FileDescriptor.h"
+#include "platform/os/VaultLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +11,6 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -30,44 +30,6 @@ fs::path HomeDirectory() {
         return pw->pw_dir;
     throw ProtectionError("the user's home folder is unknown, so the vault key has no place");
 }
-
-// Creates every missing folder of the path with mode 0700 (umask notwithstanding).
-void CreatePrivateDirectories(const fs::path& dir) {
-    fs::path current;
-    for (const fs::path& part : dir) {
-        current /= part;
-        struct stat st {};
-        if (::stat(current.c_str(), &st) == 0)
-            continue;
-        if (::mkdir(current.c_str(), 0700) == 0) {
-            // A restrictive umask must not take the owner's own rights away.
-            ::chmod(current.c_str(), 0700);
-            continue;
-        }
-        if (errno != EEXIST)
-            ThrowFileError("cannot create the vault folder", current, errno);
-    }
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0)
-        ThrowFileError("cannot open the vault folder", dir, errno);
-    if (!S_ISDIR(st.st_mode))
-        ThrowFileError("the vault folder is not a folder", dir, ENOTDIR);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -126,17 +88,8 @@ VaultKey VaultKey::LoadOrCreate() {
     if (std::optional<VaultKey> existing = Load())
         return *existing;
 
-    const fs::path dir = GetVaultDirectory();
     const fs::path path = GetKeyFilePath();
-    CreatePrivateDirectories(dir);
-
-    FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.Get() < 0)
-        ThrowFileError("cannot open the vault folder", dir, errno);
-    while (::flock(dirFd.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR)
-            ThrowFileError("cannot lock the vault folder", dir, errno);
-    }
+    const VaultLock lock(GetVaultDirectory());
     // Another process may have made the key while this one waited for the lock.
     if (std::optional<VaultKey> existing = Load())
         return *existing;
