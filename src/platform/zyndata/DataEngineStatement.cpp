@@ -92,12 +92,18 @@ void DataEngineStatement::Bind(int index, const DataValue& given, DataType colum
         }
         case DT_DATE:
         case DT_DATETIME: {
-            const std::string text =
-                value->GetType() == DT_DATE
-                    ? value->GetDatetime().Format(LookupDateTimeParsingFormatString(DTPF_DATE)).toStdString()
-                    : value->GetDatetime().Format().toStdString();
-            rc = sqlite3_bind_text(m_statement, p, text.data(), static_cast<int>(text.size()),
-                                   SQLITE_TRANSIENT);
+            // Patterns made once: this runs for every date of a bulk insert.
+            static const TString kDate = LookupDateTimeParsingFormatString(DTPF_DATE);
+            static const TString kSeconds = LookupDateTimeParsingFormatString(DTPF_DATETIME);
+            static const TString kMicroseconds =
+                LookupDateTimeParsingFormatString(DTPF_DATETIME_MICROSECONDS);
+            const DateTime dt = value->GetDatetime();
+            const TString& pattern = value->GetType() == DT_DATE ? kDate
+                                     : dt.GetMicroseconds() != 0 ? kMicroseconds
+                                                                 : kSeconds;
+            const TString text = dt.Format(pattern);
+            rc = sqlite3_bind_text16(m_statement, p, text.data(),
+                                     static_cast<int>(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
             break;
         }
         default:
