@@ -208,12 +208,3 @@ ODBCConnectString::AttributeMap ODBCConnectString::ParseConnectString(const TStr
         out[ODBCConstants::attrODBCConnectStringExtras] = Join(rest);
     return out;
 }
-
-void ODBCConnectString::RestrictConnectionInfo(AttributeMap& attrs, const std::vector<TString>& keys) {
-    for (auto it = attrs.begin(); it != attrs.end();) {
-        if (std::find(keys.begin(), keys.end(), it->first) == keys.end())
-            it = attrs.erase(it);
-        else
-            ++it;
-    }
-}

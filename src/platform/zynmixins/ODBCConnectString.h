@@ -49,7 +49,4 @@ public:
     // Keys of known (compared case-insensitively when ignoreCase) become entries under the known
     // spelling; the other pairs are re-joined under the extras attribute.
     static AttributeMap ParseConnectString(const TString& text, bool ignoreCase, const AttributeMap& known);
-
-    // Erases every attribute whose name is not in keys.
-    static void RestrictConnectionInfo(AttributeMap& attrs, const std::vector<TString>& keys);
 };

@@ -177,17 +177,4 @@ TEST(ODBCConnectString, ParseConnectStringSplitsKnownKeysFromExtras) {
     EXPECT_EQ(exact.at(ODBCConstants::attrODBCConnectStringExtras), TString(u"clientid=abc"));
 }
 
-TEST(ODBCConnectString, RestrictConnectionInfoKeepsOnlyTheListedAttributes) {
-    ODBCConnectString::AttributeMap attrs = {
-        {u"server",   u"h"},
-        {u"password", u"p"},
-        {u"other",    u"o"}
-    };
-    ODBCConnectString::RestrictConnectionInfo(attrs, {u"server", u"password", u"missing"});
-    EXPECT_EQ(attrs, (ODBCConnectString::AttributeMap{
-                         {u"server",   u"h"},
-                         {u"password", u"p"}
-    }));
-}
-
 } // namespace
