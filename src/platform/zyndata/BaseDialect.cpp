@@ -32,6 +32,21 @@ const char16_t* ConversionFunctionName(Expression::Type to) {
 
 } // namespace
 
+TString BaseDialect::GetIsolationLevelString(int level) {
+    switch (level) {
+    case ReadUncommitted:
+        return u"READ UNCOMMITTED";
+    case ReadCommitted:
+        return u"READ COMMITTED";
+    case RepeatableRead:
+        return u"REPEATABLE READ";
+    case Serializable:
+        return u"SERIALIZABLE";
+    default:
+        return {};
+    }
+}
+
 BaseDialect::BaseDialect(const TString& name, const VersionNumber& version) : m_name(name), m_version(version) {}
 
 BaseDialect::~BaseDialect() = default;

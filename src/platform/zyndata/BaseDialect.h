@@ -50,6 +50,17 @@ public:
         TString m_result;
     };
 
+    // Transaction isolation levels, as the connectors pass them (1 to 8).
+    enum IsolationLevel : int {
+        Unspecified = 0,
+        ReadUncommitted = 1,
+        ReadCommitted = 2,
+        RepeatableRead = 4,
+        Serializable = 8,
+    };
+    // The SQL words of a level ("READ COMMITTED"); empty for a level without a name.
+    static TString GetIsolationLevelString(int level);
+
     BaseDialect(const TString& name, const VersionNumber& version);
     virtual ~BaseDialect();
     BaseDialect(const BaseDialect&) = delete;

@@ -5,9 +5,11 @@
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/Protocol.h"
 #include "platform/zyndata/ProtocolPool.h"
+#include "platform/zyndata/Query.h"
 #include "platform/zyndata/RegisterDataSources.h"
 #include "platform/zyncore/Log.h"
 
+#include <chrono>
 #include <exception>
 #include <mutex>
 
@@ -191,10 +193,40 @@ bool DataConnection::CloseStaleConnection(const TString& probe) {
     return true;
 }
 
+TupleSourceRef DataConnection::RunQuery(const Query& query, const MetadataRecordList& columns) {
+    ProtocolPool* pool = ProtocolPool::Get();
+    const bool readCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_READ_CACHE);
+    const bool storeCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_STORE_IN_CACHE);
+    if (readCache)
+        if (TupleSourceRef cached = pool->GetCachedQuery(GetConnectionInfo(), query.GetQueryString(), columns))
+            return cached;
+    const auto start = std::chrono::system_clock::now();
+    const auto began = std::chrono::steady_clock::now();
+    TupleSourceRef result = GetProtocol()->RunQuery(query, columns);
+    if (!storeCache || !result)
+        return result;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return pool->AddCachedQuery(GetConnectionInfo(), query.GetQueryString(), result, seconds, start);
+}
+
+DataValue DataConnection::GetServerTime() {
+    return DataValue::MakeDatetime(DateTime::GetUniversalTime());
+}
+
+void DataConnection::ThrowUnsupported(const TString& operation) const {
+    throw DataSourceException(operation + u" is not supported by connections of the class \"" +
+                                  GetConnectionAttribute(TString(attrClass)) + u"\"",
+                              DataSourceExceptionType::UnsupportedOperation);
+}
+
 void DataConnection::LoadMetadata(MetadataRecordList&) {}
 
 std::vector<QualifiedName> DataConnection::EnumerateTables(const ConnectionAttributes& filter) {
-    return GetProtocol()->EnumerateTables(filter);
+    std::vector<QualifiedName> names;
+    ProtocolRef protocol = GetProtocol();
+    if (auto* base = dynamic_cast<ProtocolBase*>(protocol.get()))
+        base->EnumerateTables(filter, names, false);
+    return names;
 }
 
 void DataConnection::AddKnownDataConnection(const TString& classAttr) {

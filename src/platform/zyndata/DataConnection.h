@@ -10,6 +10,7 @@
 #include "platform/zyndata/MetadataRecord.h"
 #include "platform/zyndata/Registry.h"
 #include "platform/zyncore/Collation.h"
+#include "platform/zyncore/DataValue.h"
 #include "platform/zyncore/VersionNumber.h"
 #include "platform/zynsys/RefCntObject.h"
 
@@ -18,6 +19,7 @@
 #include <string_view>
 
 class BaseDialect;
+class Query;
 
 class DataConnection : public RefCntObject {
 public:
@@ -141,6 +143,14 @@ public:
     // Runs the probe on the current protocol; when it fails the protocol is closed (and dropped from
     // the pool) so that the next call reconnects. True when the protocol was closed.
     bool CloseStaleConnection(const TString& probe);
+
+    // Runs the query through the protocol, using the session pool's result cache unless the query's
+    // caching bits forbid it; null for a command.
+    TupleSourceRef RunQuery(const Query& query, const MetadataRecordList& columns);
+    // The current time as a date-time in UTC: the server's where a connector knows how to ask it.
+    virtual DataValue GetServerTime();
+    // A DataSourceException of type 5 naming the operation and the connection class.
+    [[noreturn]] void ThrowUnsupported(const TString& operation) const;
 
     virtual void LoadMetadata(MetadataRecordList& columns);
     virtual Collation GetCollation() const { return GetUnknownCollation(); }

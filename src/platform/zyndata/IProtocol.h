@@ -49,7 +49,8 @@ public:
     virtual void PurgeCachedData() = 0;
     // A sink that inserts rows into the table; null when the protocol has no inserter of its own.
     virtual TupleSinkRef MakeDataInserter(const QualifiedName& table, const MetadataRecordList& columns) = 0;
-    virtual std::vector<QualifiedName> EnumerateTables(const ConnectionAttributes& filter) = 0;
+    // The tables the session can read, as a tuple source of (TABLE_CAT, TABLE_SCHEM, TABLE_NAME).
+    virtual TupleSourceRef EnumerateTables(const ConnectionAttributes& filter) = 0;
 
     // Names of the capabilities that customizations may change on this protocol.
     virtual std::set<TString> GetAllowableCustomizationNames() const = 0;

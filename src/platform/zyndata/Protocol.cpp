@@ -1,5 +1,6 @@
 #include "platform/zyndata/Protocol.h"
 
+#include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyncore/Log.h"
@@ -230,6 +231,25 @@ TString Protocol::FormatKeyValuePair(const TString& key, const TString& value) {
     if (!quote)
         return key + u"=" + value;
     return key + u"=\"" + value.replaced(u"\"", u"\"\"") + u"\"";
+}
+
+TupleSourceRef Protocol::MakeEnumerateTablesTupleSource(const std::vector<QualifiedName>& names) {
+    MetadataRecordList columns;
+    for (const char16_t* column : {u"TABLE_CAT", u"TABLE_SCHEM", u"TABLE_NAME"})
+        columns.emplace_back(MetadataRecord::MC_COLUMN, column, 130, DT_STRING);
+    std::vector<TupleRef> rows;
+    rows.reserve(names.size());
+    for (const QualifiedName& name : names) {
+        auto row = MakeRefCnt<Tuple>(3);
+        const int count = name.GetCount();
+        for (int i = 0; i < 3; ++i) {
+            const int part = count - 3 + i;
+            row->SetDataValue(static_cast<std::size_t>(i), part >= 0 ? DataValue::MakeString(name.GetPart(part))
+                                                                     : DataValue::MakeSpecial(DataValue::SV_NULL, DT_STRING));
+        }
+        rows.push_back(std::move(row));
+    }
+    return MakeRefCnt<BufferedTupleSource>(std::move(columns), std::move(rows));
 }
 
 void Protocol::ResetForTests() {

@@ -76,6 +76,10 @@ public:
     static TString FormatKeyValuePair(const TString& key, const TString& value);
     static constexpr std::u16string_view kMask = u"********";
 
+    // A tuple source of the names: three string columns TABLE_CAT, TABLE_SCHEM, TABLE_NAME holding the
+    // last three parts of each name (missing parts null).
+    static TupleSourceRef MakeEnumerateTablesTupleSource(const std::vector<QualifiedName>& names);
+
     // Forgets every registration (tests).
     static void ResetForTests();
 

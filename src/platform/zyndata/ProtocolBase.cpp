@@ -6,6 +6,7 @@
 #include "platform/zyndata/Protocol.h"
 #include "platform/zyndata/SQLQuery.h"
 #include "platform/zyncore/Log.h"
+#include "platform/zyncore/VeltaraException.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,7 +54,46 @@ void ProtocolBase::ReadMetadata(const TString& selectText, MetadataRecordList& c
 
 TupleSinkRef ProtocolBase::MakeDataInserter(const QualifiedName&, const MetadataRecordList&) { return {}; }
 
-std::vector<QualifiedName> ProtocolBase::EnumerateTables(const ConnectionAttributes&) { return {}; }
+TupleSourceRef ProtocolBase::EnumerateTables(const ConnectionAttributes&) { return {}; }
+
+int ProtocolBase::EnumerateTables(const ConnectionAttributes& filter, std::vector<QualifiedName>& names,
+                                  bool includeTemp) {
+    const std::size_t before = names.size();
+    if (TupleSourceRef tables = EnumerateTables(filter)) {
+        while (tables->HasMoreTuples()) {
+            TupleRef row = tables->NextTuple();
+            if (!row)
+                break;
+            QualifiedName name;
+            for (const DataValue& part : row->GetDataValues())
+                if (!part.IsSpecial() && !part.GetString().empty())
+                    name.PushValue(part.GetString());
+            if (!name.IsEmpty())
+                names.push_back(std::move(name));
+        }
+    }
+    if (includeTemp)
+        for (const TString& temp : GetTempTables())
+            names.push_back(QualifiedName(temp));
+    return static_cast<int>(names.size() - before);
+}
+
+void ProtocolBase::DoExecuteQuery(const TString& context, const TString& sql, bool logCommand) {
+    if (logCommand)
+        LogMessage(1, context + u": " + sql);
+    try {
+        RunQuery(SQLQuery(sql, true), {});
+    } catch (const VeltaraException& e) {
+        StackExceptionAndRethrow(e, context);
+    }
+}
+
+void ProtocolBase::EstablishInitialSQLImpl(const TString& context) {
+    // The user's own SQL, run as given: the initial SQL is the feature.
+    const TString sql = GetConnectionAttribute(TString(DataConnection::attrInitialSQL));
+    if (!sql.trimmed().empty())
+        DoExecuteQuery(context, sql, true);
+}
 
 std::set<TString> ProtocolBase::GetAllowableCustomizationNames() const {
     std::set<TString> names;

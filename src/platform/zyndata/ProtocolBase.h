@@ -40,7 +40,17 @@ public:
     void ReadMetadata(const TString& selectText, MetadataRecordList& columns) override;
     void PurgeCachedData() override {}
     TupleSinkRef MakeDataInserter(const QualifiedName& table, const MetadataRecordList& columns) override;
-    std::vector<QualifiedName> EnumerateTables(const ConnectionAttributes& filter) override;
+    // None by default.
+    TupleSourceRef EnumerateTables(const ConnectionAttributes& filter) override;
+    // The list form: the names of EnumerateTables appended to `names` (the session's temporary tables
+    // too when asked); the number of names added.
+    int EnumerateTables(const ConnectionAttributes& filter, std::vector<QualifiedName>& names, bool includeTemp);
+
+    // Runs a statement for a step of the protocol (a session setting): logged with the context when
+    // asked; a failure carries the context on its message stack.
+    void DoExecuteQuery(const TString& context, const TString& sql, bool logCommand);
+    // Runs the connection's initial SQL (attribute one-time-sql) once, when it is set.
+    void EstablishInitialSQLImpl(const TString& context);
 
     // Capabilities that customizations may change; SetAllowableCustomizations fills the set.
     virtual void SetAllowableCustomizations() {}

@@ -1,10 +1,10 @@
 #include "platform/zyndata/ProtocolPool.h"
 
+#include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/ConstructProtocolTask.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/Protocol.h"
 #include "platform/zyncore/Log.h"
-#include "platform/zyncore/VeltaraException.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,37 +20,6 @@ std::size_t ApproxBytes(const Tuple& tuple) {
     return bytes;
 }
 
-// Replays buffered rows: each replay has its own position over rows shared with the cache.
-class ReplayTupleSource : public TupleSource {
-public:
-    ReplayTupleSource(MetadataRecordList columns, std::vector<TupleRef> rows, TupleSourceRef rest = {})
-        : m_columns(std::move(columns)), m_rows(std::move(rows)), m_rest(std::move(rest)) {}
-
-    std::size_t GetColumnCount() const override { return m_columns.size(); }
-    const MetadataRecord& GetColumnMetadata(std::size_t column) const override {
-        if (column >= m_columns.size())
-            ThrowLogicException(u"ProtocolPool", __LINE__, u"column < GetColumnCount()");
-        return m_columns[column];
-    }
-    const std::vector<MetadataRecord>& GetColumns() const override { return m_columns; }
-    bool HasMoreTuples() override { return m_next < m_rows.size() || (m_rest && m_rest->HasMoreTuples()); }
-    TupleRef NextTuple() override {
-        if (m_next < m_rows.size())
-            return m_rows[m_next++];
-        return m_rest ? m_rest->NextTuple() : TupleRef();
-    }
-    void Shutdown() override {
-        m_next = m_rows.size();
-        if (m_rest)
-            m_rest->Shutdown();
-    }
-
-private:
-    MetadataRecordList m_columns;
-    std::vector<TupleRef> m_rows;
-    TupleSourceRef m_rest;
-    std::size_t m_next = 0;
-};
 
 // The columns asked for match the cached result's (no columns asked: any result).
 bool SameColumns(const MetadataRecordList& cached, const MetadataRecordList& wanted) {
@@ -176,7 +145,7 @@ TupleSourceRef ProtocolPool::GetCachedQuery(const ConnectionAttributes& info, co
         return {};
     if (entry)
         *entry = it->second.entry;
-    return MakeRefCnt<ReplayTupleSource>(it->second.columns, it->second.rows);
+    return MakeRefCnt<BufferedTupleSource>(it->second.columns, it->second.rows);
 }
 
 TupleSourceRef ProtocolPool::AddCachedQuery(const ConnectionAttributes& info, const TString& text,
@@ -195,7 +164,7 @@ TupleSourceRef ProtocolPool::AddCachedQuery(const ConnectionAttributes& info, co
         rows.push_back(std::move(t));
         if (m_memoryLimit != 0 && bytes > m_memoryLimit)
             // Too large to keep: hand out what was read, then the rest of the stream.
-            return MakeRefCnt<ReplayTupleSource>(columns, std::move(rows), source);
+            return MakeRefCnt<BufferedTupleSource>(columns, std::move(rows), source);
     }
     CachedResult result{columns, rows, CacheEntry{seconds, start, bytes, rows.size()}};
     if (entry)
@@ -219,7 +188,7 @@ TupleSourceRef ProtocolPool::AddCachedQuery(const ConnectionAttributes& info, co
             m_cacheOrder.pop_front();
         }
     }
-    return MakeRefCnt<ReplayTupleSource>(columns, std::move(rows));
+    return MakeRefCnt<BufferedTupleSource>(columns, std::move(rows));
 }
 
 std::size_t ProtocolPool::GetCachedQueryCount() const {

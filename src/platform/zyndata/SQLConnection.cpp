@@ -34,21 +34,57 @@ TString SQLConnection::FormatQuery(const SQLSubquery& query) const {
     return dialect->FormatSubquery(query);
 }
 
-TupleSourceRef SQLConnection::RunQuery(const Query& query, const MetadataRecordList& columns) {
-    ProtocolPool* pool = ProtocolPool::Get();
-    const bool readCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_READ_CACHE);
-    const bool storeCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_STORE_IN_CACHE);
-    if (readCache)
-        if (TupleSourceRef cached = pool->GetCachedQuery(GetConnectionInfo(), query.GetQueryString(), columns))
-            return cached;
-    const auto start = std::chrono::system_clock::now();
-    const auto began = std::chrono::steady_clock::now();
-    TupleSourceRef result = GetProtocol()->RunQuery(query, columns);
-    if (!storeCache || !result)
-        return result;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    return pool->AddCachedQuery(GetConnectionInfo(), query.GetQueryString(), result, seconds, start);
+DataValue SQLConnection::ComputeServerTime(const char16_t*) {
+    const SQLDialect* dialect = GetDialect();
+    const DialectFunction* now = dialect ? dialect->FindFunction(u"NOW", {}) : nullptr;
+    if (!now)
+        return GetServerTime();
+    try {
+        const TString select = now->Format({});
+        const TString text = dialect->FormatSelect(select.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, -1.0f,
+                                                   SU_ROWS);
+        TupleSourceRef result = GetProtocol()->RunQuery(SQLQuery(text, false), {});
+        if (result && result->HasMoreTuples()) {
+            TupleRef row = result->NextTuple();
+            if (row && row->GetCount() > 0 && !row->GetDataValue(0).IsSpecial() &&
+                (row->GetDataValue(0).GetType() == DT_DATETIME || row->GetDataValue(0).GetType() == DT_DATE))
+                return DataValue::MakeDatetime(row->GetDataValue(0).GetDatetime());
+        }
+    } catch (const VeltaraException& e) {
+        LogMessage(3, u"SQLConnection::ComputeServerTime: " + e.CollateMessagesForLog());
+    }
+    return GetServerTime();
 }
+
+TString SQLConnection::ExplainPlan(const TString& statement) {
+    const SQLDialect* dialect = GetDialect();
+    if (!dialect)
+        ThrowUnsupported(u"Explaining a query");
+    TString plan;
+    ProtocolRef protocol = GetProtocol();
+    for (const TString& text : dialect->FormatExplainPlan(statement.c_str())) {
+        TupleSourceRef rows = protocol->RunQuery(SQLQuery(text, false), {});
+        while (rows && rows->HasMoreTuples()) {
+            TupleRef row = rows->NextTuple();
+            if (!row)
+                break;
+            TString line;
+            for (const DataValue& v : row->GetDataValues())
+                line += (line.empty() ? u"" : u" ") + v.GetString();
+            plan += line + u"\n";
+        }
+    }
+    return plan;
+}
+
+TString SQLConnection::MangleIdentifier(const TString& name) const {
+    const SQLDialect* dialect = GetDialect();
+    return dialect ? dialect->MangleIdentifier(name) : name;
+}
+
+void SQLConnection::EnumerateStoredProcs(const ConnectionAttributes&, std::vector<QualifiedName>&, bool) {}
+
+void SQLConnection::EnumerateStoredProcColumns(const ConnectionAttributes&, const QualifiedName&, MetadataRecordList&) {}
 
 void SQLConnection::LoadMetadata(MetadataRecordList& columns) {
     SQLMetadataReader reader(*this, columns);

@@ -58,9 +58,18 @@ public:
 
     // The logical select written in the connection's dialect.
     TString FormatQuery(const SQLSubquery& query) const;
-    // Runs the query through the protocol, using the session pool's result cache unless the query's
-    // caching bits forbid it.
-    TupleSourceRef RunQuery(const Query& query, const MetadataRecordList& columns);
+    // The server's time: the dialect's NOW function run on the server, else the base's time.
+    virtual DataValue ComputeServerTime(const char16_t* table);
+    // The query plan of a statement as text, one line per result row.
+    virtual TString ExplainPlan(const TString& statement);
+    // The alias of the column that flags the rows of a join's side.
+    virtual TString JoinFlagAlias() const { return u"Veltara_Join_Flag"; }
+    virtual TString MangleIdentifier(const TString& name) const;
+    // Stored procedures of the session; the platform knows none without a catalogue of its own.
+    virtual void EnumerateStoredProcs(const ConnectionAttributes& attrs, std::vector<QualifiedName>& names,
+                                      bool includeFunctions);
+    virtual void EnumerateStoredProcColumns(const ConnectionAttributes& attrs, const QualifiedName& procedure,
+                                            MetadataRecordList& columns);
 
     void LoadMetadata(MetadataRecordList& columns) override;
     // Walks the relation with the reader.

@@ -470,6 +470,13 @@ SQLDialect::Statements SQLDialect::FormatExplainPlan(const char16_t* statement) 
     return {TString(u"EXPLAIN ") + (statement ? statement : u"")};
 }
 
+TString SQLDialect::FormatSetIsolationLevel(int level) const {
+    if (level <= Unspecified || level > Serializable)
+        ThrowLogicException(u"SQLDialect", __LINE__, u"il > Unspecified && il <= Serializable");
+    const TString words = GetIsolationLevelString(level);
+    return words.empty() ? TString() : u"SET TRANSACTION ISOLATION LEVEL " + words;
+}
+
 TString SQLDialect::FormatSubquery(const SQLSubquery& q) const {
     const int sow = q.GetStartOfWeek();
     TString select = q.IsDistinct() ? u"DISTINCT " : u"";

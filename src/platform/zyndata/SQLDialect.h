@@ -77,6 +77,8 @@ public:
     virtual Statements FormatBulkInsert(const char16_t* table, const MetadataRecordList& columns, const Rows& rows,
                                         std::size_t maximum) const;
     virtual Statements FormatExplainPlan(const char16_t* statement) const;
+    // "SET TRANSACTION ISOLATION LEVEL ..."; a level outside 1..8 is a logic error.
+    virtual TString FormatSetIsolationLevel(int level) const;
 
     // The whole logical select as one statement.
     virtual TString FormatSubquery(const SQLSubquery& query) const;

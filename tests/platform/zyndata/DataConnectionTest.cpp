@@ -8,7 +8,9 @@
 #include "platform/zyndata/RegisterDataSources.h"
 #include "platform/zyndata/SQLConnection.h"
 #include "platform/zyndata/SQLQuery.h"
+#include "platform/zyndata/SQLJoinRelation.h"
 #include "platform/zyndata/SQLTableRelation.h"
+#include "platform/zyndata/SQLTextRelation.h"
 #include "platform/zyndata/Singleton.h"
 #include "platform/zyndata/ValidatingConnector.h"
 
@@ -298,4 +300,21 @@ TEST_F(DataConnectionTest, KeychainTakesTheUnknownAttributes) {
     ConnectionAttributes a{{u"class", u"fake"}, {u"server", u"s"}, {u"password", u"p"}, {u"ACCESSTOKEN", u"t"}};
     EXPECT_EQ(ValidatingConnector::ExtractKeychainAttributes(a),
               (ConnectionAttributes{{u"password", u"p"}, {u"ACCESSTOKEN", u"t"}}));
+}
+
+TEST_F(DataConnectionTest, MetadataIsReadPerRelationWithoutRows) {
+    SQLConnection c(attrs, Singleton<PlainDialect>::Instance());
+    c.SetRelation(MakeRefCnt<SQLJoinRelation>(
+        SQL_JOIN_INNER, MakeRefCnt<SQLTableRelation>(u"o", QualifiedName(TString(u"orders"))),
+        MakeRefCnt<SQLTextRelation>(u"Custom", u"SELECT 1 AS c1"), QueryExpressionRef()));
+    MetadataRecordList columns;
+    c.LoadMetadata(columns);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].GetParentName().GetFullValue(), TString(u"[o]"));
+    EXPECT_EQ(columns[0].GetLocalName().GetFullValue(), TString(u"[o].[c1]"));
+    EXPECT_EQ(columns[1].GetParentName().GetFullValue(), TString(u"[Custom]"));
+    EXPECT_EQ(columns[1].GetOrdinal(), 1);
+    ASSERT_EQ(FakeProtocol::s_statements.size(), 2u);
+    EXPECT_EQ(FakeProtocol::s_statements[0], TString(u"SELECT *\nFROM \"orders\" \"o\"\nLIMIT 0"));
+    EXPECT_EQ(FakeProtocol::s_statements[1], TString(u"SELECT *\nFROM (SELECT 1 AS c1) \"Custom\"\nLIMIT 0"));
 }
