@@ -4,6 +4,7 @@
 #include "platform/zyndata/DataEngineInserter.h"
 #include "platform/zyndata/DataEngineTupleSource.h"
 #include "platform/zyndata/DataSourceException.h"
+#include "platform/zyndata/SQLQuery.h"
 
 namespace {
 
@@ -13,14 +14,19 @@ constexpr char16_t kTablesQuery[] =
 
 } // namespace
 
-DataEngineProtocol::DataEngineProtocol(DataEngineDatabaseRef db) : m_db(std::move(db)) {
+DataEngineProtocol::DataEngineProtocol(DataEngineDatabaseRef db, const ConnectionAttributes& attrs)
+    : Protocol(attrs), m_db(std::move(db)) {
     if (!m_db)
         ThrowLogicException(u"DataEngineProtocol.cpp", __LINE__, u"db != nullptr");
 }
 
-TupleSourceRef DataEngineProtocol::RunQuery(const TString& sql, const std::vector<MetadataRecord>& columns) {
-    DataEngineStatement statement = m_db->Prepare(sql);
-    if (statement.GetColumnCount() == 0) {
+TupleSourceRef DataEngineProtocol::RunQuery(const TString& sql, const MetadataRecordList& columns) {
+    return ProtocolBase::RunQuery(SQLQuery(sql, false), columns);
+}
+
+TupleSourceRef DataEngineProtocol::RunQueryImpl(const Query& query, const MetadataRecordList& columns) {
+    DataEngineStatement statement = m_db->Prepare(query.GetQueryString());
+    if (statement.GetColumnCount() == 0 || query.IsCommand()) {
         while (statement.Step()) {
         }
         return nullptr;
@@ -29,16 +35,17 @@ TupleSourceRef DataEngineProtocol::RunQuery(const TString& sql, const std::vecto
 }
 
 void DataEngineProtocol::ExecuteSQLImmediate(const TString& sql) {
+    LogCommand(sql);
     m_db->Execute(sql);
 }
 
-void DataEngineProtocol::ReadMetadata(const QualifiedName& table, std::vector<MetadataRecord>& columns) {
+void DataEngineProtocol::ReadMetadata(const QualifiedName& table, MetadataRecordList& columns) {
     DataEngineDatabase::QuoteTableName(table); // checks the name's form
     DataEngineStatement st =
         m_db->Prepare(u"SELECT name, type, \"notnull\" FROM pragma_table_info(?, ?) ORDER BY cid");
     st.Bind(0, DataValue::MakeString(table.GetLeafValue()));
     st.Bind(1, DataValue::MakeString(table.GetCount() == 2 ? table.GetPart(0) : TString(u"main")));
-    std::vector<MetadataRecord> found;
+    MetadataRecordList found;
     while (st.Step()) {
         const TString name = st.GetColumnValue(0, DT_STRING, GetBinaryCollation()).GetText();
         const DataType type = DataEngineDatabase::DataTypeFromDeclaredType(
@@ -57,7 +64,7 @@ void DataEngineProtocol::ReadMetadata(const QualifiedName& table, std::vector<Me
     columns.insert(columns.end(), found.begin(), found.end());
 }
 
-void DataEngineProtocol::CreateTable(const QualifiedName& table, const std::vector<MetadataRecord>& columns) {
+void DataEngineProtocol::CreateTable(const QualifiedName& table, const MetadataRecordList& columns) {
     if (columns.empty())
         DataSourceException(u"A table needs at least one column", DataSourceExceptionType::InvalidQuery)
             .Throw();
@@ -81,21 +88,24 @@ void DataEngineProtocol::DropTable(const QualifiedName& table) {
 }
 
 TupleSinkRef DataEngineProtocol::MakeDataInserter(const QualifiedName& table,
-                                                  const std::vector<MetadataRecord>& columns,
-                                                  const TupleSourceRef& source) {
-    std::vector<MetadataRecord> cols = columns;
-    if (cols.empty() && source)
-        cols = source->GetColumns();
-    return TupleSinkRef(new DataEngineInserter(m_db, table, std::move(cols)));
+                                                  const MetadataRecordList& columns) {
+    return TupleSinkRef(new DataEngineInserter(m_db, table, columns));
 }
 
-TupleSourceRef DataEngineProtocol::EnumerateTables() {
-    return RunQuery(kTablesQuery, {DataEngineTupleSource::MakeColumn(u"name", DT_STRING)});
+TupleSinkRef DataEngineProtocol::MakeDataInserter(const QualifiedName& table,
+                                                  const MetadataRecordList& columns,
+                                                  const TupleSourceRef& source) {
+    return MakeDataInserter(table, columns.empty() && source ? source->GetColumns() : columns);
+}
+
+TupleSourceRef DataEngineProtocol::EnumerateTables(const ConnectionAttributes&) {
+    return MakeEnumerateTablesTupleSource(GetTableNames());
 }
 
 std::vector<QualifiedName> DataEngineProtocol::GetTableNames() {
     std::vector<QualifiedName> names;
-    const TupleSourceRef tables = EnumerateTables();
+    const TupleSourceRef tables =
+        RunQuery(kTablesQuery, {DataEngineTupleSource::MakeColumn(u"name", DT_STRING)});
     while (tables->HasMoreTuples())
         names.emplace_back(tables->NextTuple()->GetDataValue(0).GetText());
     return names;

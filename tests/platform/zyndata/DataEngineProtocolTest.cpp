@@ -76,6 +76,9 @@ TEST_F(DataEngineProtocolTest, BulkInsertsAndReadsBackWithAwkwardNames) {
     }
     // The hostile column name did not reach the SQL as code.
     EXPECT_EQ(m_engine->GetTableNames(), (std::vector<QualifiedName>{QualifiedName(u"t"), table}));
+    std::vector<QualifiedName> listed;
+    EXPECT_EQ(m_engine->EnumerateTables({}, listed, false), 2);
+    EXPECT_EQ(listed, (std::vector<QualifiedName>{QualifiedName(u"t"), table}));
 
     m_engine->DropTable(table);
     m_engine->DropTable(table); // gone already: nothing happens
