@@ -1,8 +1,8 @@
 #include "platform/zyndata/BaseDialect.h"
 
-#include "platform/zyndata/RegisterDataSources.h"
 #include "platform/zyncore/Log.h"
 #include "platform/zyncore/VeltaraException.h"
+#include "platform/zyndata/RegisterDataSources.h"
 
 #include <cmath>
 
@@ -47,15 +47,17 @@ TString BaseDialect::GetIsolationLevelString(int level) {
     }
 }
 
-BaseDialect::BaseDialect(const TString& name, const VersionNumber& version) : m_name(name), m_version(version) {}
+BaseDialect::BaseDialect(const TString& name, const VersionNumber& version)
+    : m_name(name), m_version(version) {}
 
 BaseDialect::~BaseDialect() = default;
 
-void BaseDialect::Add(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,
-                      std::vector<Expression::Type> args, bool replace, FunctionRow::Kind kind,
-                      const TString& singleRow) {
-    AddFunction(MakeRefCnt<DialectFunction>(name, categories, result, std::move(args), formula, kind, singleRow),
-                replace);
+void BaseDialect::Add(const TString& name, std::uint32_t categories, Expression::Type result,
+                      const TString& formula, std::vector<Expression::Type> args, bool replace,
+                      FunctionRow::Kind kind, const TString& singleRow) {
+    AddFunction(
+        MakeRefCnt<DialectFunction>(name, categories, result, std::move(args), formula, kind, singleRow),
+        replace);
 }
 
 void BaseDialect::AddFunction0(const TString& name, std::uint32_t categories, Expression::Type result,
@@ -67,17 +69,18 @@ void BaseDialect::AddFunction1(const TString& name, std::uint32_t categories, Ex
     Add(name, categories, result, formula, {a1}, replace);
 }
 void BaseDialect::AddFunction2(const TString& name, std::uint32_t categories, Expression::Type result,
-                               const TString& formula, Expression::Type a1, Expression::Type a2, bool replace) {
+                               const TString& formula, Expression::Type a1, Expression::Type a2,
+                               bool replace) {
     Add(name, categories, result, formula, {a1, a2}, replace);
 }
 void BaseDialect::AddFunction3(const TString& name, std::uint32_t categories, Expression::Type result,
-                               const TString& formula, Expression::Type a1, Expression::Type a2, Expression::Type a3,
-                               bool replace) {
+                               const TString& formula, Expression::Type a1, Expression::Type a2,
+                               Expression::Type a3, bool replace) {
     Add(name, categories, result, formula, {a1, a2, a3}, replace);
 }
 void BaseDialect::AddFunction4(const TString& name, std::uint32_t categories, Expression::Type result,
-                               const TString& formula, Expression::Type a1, Expression::Type a2, Expression::Type a3,
-                               Expression::Type a4, bool replace) {
+                               const TString& formula, Expression::Type a1, Expression::Type a2,
+                               Expression::Type a3, Expression::Type a4, bool replace) {
     Add(name, categories, result, formula, {a1, a2, a3, a4}, replace);
 }
 void BaseDialect::AddFunctionReal0(const TString& name, std::uint32_t categories, const TString& formula,
@@ -118,11 +121,13 @@ void BaseDialect::AddDatepartFunction2(const TString& name, Expression::Type res
                                        Expression::Type a1, Expression::Type a2, bool replace) {
     Add(name, 0, result, formula, {a1, a2}, replace, FunctionRow::Datepart);
 }
-void BaseDialect::AddDatepartFormula(Expression::DateFunction fn, Expression::DatePart part, const TString& formula) {
+void BaseDialect::AddDatepartFormula(Expression::DateFunction fn, Expression::DatePart part,
+                                     const TString& formula) {
     m_functions.SetDatepartFormula(fn, part, formula);
 }
 void BaseDialect::AddDatepartFormula(int fn, int part, const TString& formula) {
-    AddDatepartFormula(static_cast<Expression::DateFunction>(fn), static_cast<Expression::DatePart>(part), formula);
+    AddDatepartFormula(static_cast<Expression::DateFunction>(fn), static_cast<Expression::DatePart>(part),
+                       formula);
 }
 void BaseDialect::AddDatepartFormulaForCustomSOW(Expression::DateFunction fn, Expression::DatePart part,
                                                  const TString& formula) {
@@ -137,8 +142,9 @@ void BaseDialect::AddFunction(RefCntPtr<DialectFunction> function, bool replace)
     if (!function)
         return;
     if (m_functions.Add(function, replace) == DialectFunctionTable::AddResult::DuplicateKept)
-        LogMessage(3, TString::Format(u"%s: function %s registered twice without replace; the first row is kept",
-                                      m_name, function->GetName()));
+        LogMessage(3,
+                   TString::Format(u"%s: function %s registered twice without replace; the first row is kept",
+                                   m_name, function->GetName()));
 }
 
 void BaseDialect::AddFunctionRows(FunctionRows rows) {
@@ -146,7 +152,9 @@ void BaseDialect::AddFunctionRows(FunctionRows rows) {
         AddFunction(MakeRefCnt<DialectFunction>(row), row.replace);
 }
 
-void BaseDialect::AddSupportedAgg(int aggType) { m_supportedAggs.insert(aggType); }
+void BaseDialect::AddSupportedAgg(int aggType) {
+    m_supportedAggs.insert(aggType);
+}
 
 TString BaseDialect::AddVeltaraTypeConversion(const TString& expression, Expression::Type from,
                                               Expression::Type to) const {
@@ -178,22 +186,30 @@ TString BaseDialect::FormatStartOfWeek(Expression::DateStartOfWeek startOfWeek) 
     return TString::number(static_cast<int>(startOfWeek));
 }
 
-TString BaseDialect::QuoteStringLiteral(const TString& text) const {
+TString BaseDialect::EncloseDoublingQuotes(const TString& text, char16_t quote) {
     TString out;
     out.reserve(text.size() + 8);
-    out += u'\'';
+    out += quote;
     for (char16_t c : text.str()) {
-        if (c == u'\'')
-            out += u'\'';
+        if (c == quote)
+            out += quote;
         out += c;
     }
-    out += u'\'';
+    out += quote;
     return out;
 }
 
-TString BaseDialect::FormatTrueFalse(bool value) const { return value ? u"(1=1)" : u"(1=0)"; }
+TString BaseDialect::QuoteStringLiteral(const TString& text) const {
+    return EncloseDoublingQuotes(text, u'\'');
+}
 
-TString BaseDialect::FormatNULL() const { return u"NULL"; }
+TString BaseDialect::FormatTrueFalse(bool value) const {
+    return value ? u"(1=1)" : u"(1=0)";
+}
+
+TString BaseDialect::FormatNULL() const {
+    return u"NULL";
+}
 
 std::unique_ptr<BaseDialect::DataValueFormatter> BaseDialect::MakeDataValueFormatter() const {
     return std::make_unique<DataValueFormatter>(*this);
@@ -205,7 +221,8 @@ TString BaseDialect::FormatDataValue(const DataValue& value) const {
     return formatter->GetResult();
 }
 
-const BaseDialect* BaseDialect::GetDialect(const ConnectionAttributes& attrs, const VersionNumber& serverVersion,
+const BaseDialect* BaseDialect::GetDialect(const ConnectionAttributes& attrs,
+                                           const VersionNumber& serverVersion,
                                            const VersionNumber* driverVersion, const BaseDialect* fallback) {
     const BaseDialect* selected = RegisterDataSources::SelectDialect(attrs, serverVersion, driverVersion);
     return selected ? selected : fallback;
@@ -215,7 +232,9 @@ void BaseDialect::DataValueFormatter::InspectSpecial(DataValue::Special, DataTyp
     m_result = m_dialect.FormatNULL();
 }
 
-void BaseDialect::DataValueFormatter::InspectBool(bool value) { m_result = m_dialect.FormatTrueFalse(value); }
+void BaseDialect::DataValueFormatter::InspectBool(bool value) {
+    m_result = m_dialect.FormatTrueFalse(value);
+}
 
 void BaseDialect::DataValueFormatter::InspectInt(std::int64_t value) {
     m_result = TString::number(static_cast<long long>(value));

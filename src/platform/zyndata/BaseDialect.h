@@ -4,15 +4,15 @@
 // dialect fills its table while it is built (under sm_critsec, through Singleton) and is read-only
 // afterwards, so any thread may use it.
 
-#include "platform/zyndata/ConnectionAttributes.h"
-#include "platform/zyndata/DialectFunctionTable.h"
-#include "platform/zyndata/Expression.h"
-#include "platform/zyndata/FunctionRow.h"
 #include "platform/zyncore/DataValue.h"
 #include "platform/zyncore/DataValueInspector.h"
 #include "platform/zyncore/TString.h"
 #include "platform/zyncore/VeltaraCS.h"
 #include "platform/zyncore/VersionNumber.h"
+#include "platform/zyndata/ConnectionAttributes.h"
+#include "platform/zyndata/DialectFunctionTable.h"
+#include "platform/zyndata/Expression.h"
+#include "platform/zyndata/FunctionRow.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,29 +71,33 @@ public:
 
     // The function table: the last argument of each row is the replace flag (a row with the same name
     // and argument types replaces the earlier one only when it is set).
-    void AddFunction0(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,
+    void AddFunction0(const TString& name, std::uint32_t categories, Expression::Type result,
+                      const TString& formula, bool replace);
+    void AddFunction1(const TString& name, std::uint32_t categories, Expression::Type result,
+                      const TString& formula, Expression::Type a1, bool replace);
+    void AddFunction2(const TString& name, std::uint32_t categories, Expression::Type result,
+                      const TString& formula, Expression::Type a1, Expression::Type a2, bool replace);
+    void AddFunction3(const TString& name, std::uint32_t categories, Expression::Type result,
+                      const TString& formula, Expression::Type a1, Expression::Type a2, Expression::Type a3,
                       bool replace);
-    void AddFunction1(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,
-                      Expression::Type a1, bool replace);
-    void AddFunction2(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,
-                      Expression::Type a1, Expression::Type a2, bool replace);
-    void AddFunction3(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,
-                      Expression::Type a1, Expression::Type a2, Expression::Type a3, bool replace);
-    void AddFunction4(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,
-                      Expression::Type a1, Expression::Type a2, Expression::Type a3, Expression::Type a4,
-                      bool replace);
+    void AddFunction4(const TString& name, std::uint32_t categories, Expression::Type result,
+                      const TString& formula, Expression::Type a1, Expression::Type a2, Expression::Type a3,
+                      Expression::Type a4, bool replace);
     // Result and every argument real, or integer.
-    void AddFunctionReal0(const TString& name, std::uint32_t categories, const TString& formula, bool replace);
-    void AddFunctionReal1(const TString& name, std::uint32_t categories, const TString& formula, bool replace);
-    void AddFunctionReal2(const TString& name, std::uint32_t categories, const TString& formula, bool replace);
+    void AddFunctionReal0(const TString& name, std::uint32_t categories, const TString& formula,
+                          bool replace);
+    void AddFunctionReal1(const TString& name, std::uint32_t categories, const TString& formula,
+                          bool replace);
+    void AddFunctionReal2(const TString& name, std::uint32_t categories, const TString& formula,
+                          bool replace);
     void AddFunctionInt1(const TString& name, std::uint32_t categories, const TString& formula, bool replace);
     void AddFunctionInt2(const TString& name, std::uint32_t categories, const TString& formula, bool replace);
     // An aggregate; singleRow is its value over one row.
     void AddFunctionAgg(const TString& name, std::uint32_t categories, Expression::Type result,
                         const TString& formula, const TString& singleRow, Expression::Type arg, bool replace);
     void AddFunctionAgg2(const TString& name, std::uint32_t categories, Expression::Type result,
-                         const TString& formula, const TString& singleRow, Expression::Type a1, Expression::Type a2,
-                         bool replace);
+                         const TString& formula, const TString& singleRow, Expression::Type a1,
+                         Expression::Type a2, bool replace);
     // A function whose first, implicit argument is a date part (or a format): %1 is the word that
     // FormatDatepart gives, %2.. the arguments.
     void AddDatepartFunction1(const TString& name, Expression::Type result, const TString& formula,
@@ -124,7 +128,8 @@ public:
     bool HasVeltaraTypeConversion(Expression::Type from, Expression::Type to) const;
 
     const DialectFunctionTable& GetFunctionTable() const { return m_functions; }
-    const DialectFunction* FindFunction(const TString& name, const std::vector<Expression::Type>& args) const {
+    const DialectFunction* FindFunction(const TString& name,
+                                        const std::vector<Expression::Type>& args) const {
         return m_functions.Find(name, args);
     }
 
@@ -142,11 +147,14 @@ public:
     // The dialect the registry selects for a connection of the attributes' class; the fallback
     // (usually the connection's own dialect) when no selector is registered or it answers null.
     static const BaseDialect* GetDialect(const ConnectionAttributes& attrs,
-                                         const VersionNumber& serverVersion, const VersionNumber* driverVersion,
+                                         const VersionNumber& serverVersion,
+                                         const VersionNumber* driverVersion,
                                          const BaseDialect* fallback = nullptr);
 
 protected:
     void SetVersion(const VersionNumber& version) { m_version = version; }
+    // The text between two quote characters, each one inside doubled.
+    static TString EncloseDoublingQuotes(const TString& text, char16_t quote);
 
 private:
     void Add(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,

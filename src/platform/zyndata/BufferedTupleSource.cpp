@@ -4,7 +4,8 @@
 
 #include <utility>
 
-BufferedTupleSource::BufferedTupleSource(MetadataRecordList columns, std::vector<TupleRef> rows, TupleSourceRef rest)
+BufferedTupleSource::BufferedTupleSource(MetadataRecordList columns, std::vector<TupleRef> rows,
+                                         TupleSourceRef rest)
     : m_columns(std::move(columns)), m_rows(std::move(rows)), m_rest(std::move(rest)) {}
 
 const MetadataRecord& BufferedTupleSource::GetColumnMetadata(std::size_t column) const {

@@ -30,8 +30,8 @@ ProtocolRef ConstructProtocolTask::NewProtocol(Protocol::Creator creator, const 
     }
     // A creator that gave up without an error still failed to connect.
     if (!protocol)
-        throw DataSourceException(u"Unable to connect: no protocol was created for the connection class \"" + cls +
-                                      u"\"",
+        throw DataSourceException(u"Unable to connect: no protocol was created for the connection class \"" +
+                                      cls + u"\"",
                                   DataSourceExceptionType::UnableToConnect);
     return protocol;
 }

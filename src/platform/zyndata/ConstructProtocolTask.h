@@ -7,5 +7,6 @@
 
 class ConstructProtocolTask {
 public:
-    static ProtocolRef NewProtocol(Protocol::Creator creator, const ConnectionAttributes& attrs, bool onThread);
+    static ProtocolRef NewProtocol(Protocol::Creator creator, const ConnectionAttributes& attrs,
+                                   bool onThread);
 };

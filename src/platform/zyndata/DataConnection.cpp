@@ -1,5 +1,6 @@
 #include "platform/zyndata/DataConnection.h"
 
+#include "platform/zyncore/Log.h"
 #include "platform/zyndata/ConstructProtocolTask.h"
 #include "platform/zyndata/DataSourceCapabilityNames.h"
 #include "platform/zyndata/DataSourceException.h"
@@ -7,7 +8,6 @@
 #include "platform/zyndata/ProtocolPool.h"
 #include "platform/zyndata/Query.h"
 #include "platform/zyndata/RegisterDataSources.h"
-#include "platform/zyncore/Log.h"
 
 #include <chrono>
 #include <exception>
@@ -34,17 +34,20 @@ DataConnection::DataConnection(const ConnectionAttributes& attrs, const BaseDial
 }
 
 DataConnection::DataConnection(const DataConnection& other)
-    : RefCntObject(), m_attrs(other.m_attrs), m_dialect(other.m_dialect), m_capabilities(other.m_capabilities),
-      m_customizations(other.m_customizations), m_allowableSet(other.m_allowableSet),
-      m_allowable(other.m_allowable), m_allowableAttributes(other.m_allowableAttributes) {}
+    : RefCntObject(), m_attrs(other.m_attrs), m_dialect(other.m_dialect),
+      m_capabilities(other.m_capabilities), m_customizations(other.m_customizations),
+      m_allowableSet(other.m_allowableSet), m_allowable(other.m_allowable),
+      m_allowableAttributes(other.m_allowableAttributes) {}
 
 DataConnection::~DataConnection() = default;
 
-RefCntPtr<DataConnection> DataConnection::CloneImpl() const { return MakeRefCnt<DataConnection>(*this); }
+RefCntPtr<DataConnection> DataConnection::CloneImpl() const {
+    return MakeRefCnt<DataConnection>(*this);
+}
 
 void DataConnection::ReadCustomizations() {
-    m_customizations =
-        DataConnectionCustomization::UnflattenCustomizations(LookupString(m_attrs, TString(attrProtocolCustomizations)));
+    m_customizations = DataConnectionCustomization::UnflattenCustomizations(
+        LookupString(m_attrs, TString(attrProtocolCustomizations)));
 }
 
 void DataConnection::SetConnectionAttribute(const TString& name, const TString& value) {
@@ -92,21 +95,29 @@ ProtocolRef DataConnection::ConnectImpl(bool) {
     return protocol;
 }
 
-void DataConnection::Disconnect() { m_protocol = nullptr; }
+void DataConnection::Disconnect() {
+    m_protocol = nullptr;
+}
 
-ProtocolRef DataConnection::GetProtocol() { return m_protocol ? m_protocol : Connect(false); }
+ProtocolRef DataConnection::GetProtocol() {
+    return m_protocol ? m_protocol : Connect(false);
+}
 
 TString DataConnection::GetServerVersionString() const {
     return m_protocol ? m_protocol->GetServerVersionString() : TString();
 }
 
-VersionNumber DataConnection::GetServerVersion() const { return VersionNumber(GetServerVersionString(), u'.', u'-'); }
+VersionNumber DataConnection::GetServerVersion() const {
+    return VersionNumber(GetServerVersionString(), u'.', u'-');
+}
 
 TString DataConnection::GetDriverVersionString() const {
     return m_protocol ? m_protocol->GetDriverVersionString() : TString();
 }
 
-VersionNumber DataConnection::GetDriverVersion() const { return VersionNumber(GetDriverVersionString(), u'.', u'-'); }
+VersionNumber DataConnection::GetDriverVersion() const {
+    return VersionNumber(GetDriverVersionString(), u'.', u'-');
+}
 
 void DataConnection::EnsureAllowable() const {
     if (m_allowableSet)
@@ -125,14 +136,16 @@ const std::set<TString>& DataConnection::GetAllowableAttributeCustomizations() c
     return m_allowableAttributes;
 }
 
-void DataConnection::SetCapability(int capability, bool on) { m_capabilities[capability] = on; }
+void DataConnection::SetCapability(int capability, bool on) {
+    m_capabilities[capability] = on;
+}
 
 bool DataConnection::IsCapabilityCustomized(int capability) const {
     if (GetAllowableCustomizations().count(capability) == 0)
         return false;
     auto it = m_customizations.find(DataSourceCapabilityNames::Singleton().GetName(capability));
-    return it != m_customizations.end() &&
-           (it->second.EqualsIgnoreCase(TString(valueYesAttr)) || it->second.EqualsIgnoreCase(TString(valueNoAttr)));
+    return it != m_customizations.end() && (it->second.EqualsIgnoreCase(TString(valueYesAttr)) ||
+                                            it->second.EqualsIgnoreCase(TString(valueNoAttr)));
 }
 
 bool DataConnection::HasCapability(int capability) const {
@@ -153,7 +166,8 @@ void DataConnection::GetAllowableProtocolCustomizations(std::set<TString>& names
 
 void DataConnection::SetCustomization(const TString& key, const TString& value) {
     DataConnectionCustomization::SetCustomization(m_customizations, key, value);
-    m_attrs[TString(attrProtocolCustomizations)] = DataConnectionCustomization::FlattenCustomizations(m_customizations);
+    m_attrs[TString(attrProtocolCustomizations)] =
+        DataConnectionCustomization::FlattenCustomizations(m_customizations);
 }
 
 void DataConnection::RethrowConnectException(const TString& message) {
@@ -182,9 +196,11 @@ bool DataConnection::CloseStaleConnection(const TString& probe) {
         m_protocol->ExecuteSQLImmediate(probe);
         return false;
     } catch (const VeltaraException& e) {
-        LogMessage(3, u"DataConnection::CloseStaleConnection: closing the connection: " + e.CollateMessagesForLog());
+        LogMessage(3, u"DataConnection::CloseStaleConnection: closing the connection: " +
+                          e.CollateMessagesForLog());
     } catch (const std::exception& e) {
-        LogMessage(3, u"DataConnection::CloseStaleConnection: closing the connection: " + TString::fromUtf8(e.what()));
+        LogMessage(3, u"DataConnection::CloseStaleConnection: closing the connection: " +
+                          TString::fromUtf8(e.what()));
     }
     const TString id = m_protocol->GetProtocolId();
     m_protocol = nullptr;
@@ -195,10 +211,13 @@ bool DataConnection::CloseStaleConnection(const TString& probe) {
 
 TupleSourceRef DataConnection::RunQuery(const Query& query, const MetadataRecordList& columns) {
     ProtocolPool* pool = ProtocolPool::Get();
-    const bool readCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_READ_CACHE);
-    const bool storeCache = pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_STORE_IN_CACHE);
+    const bool readCache =
+        pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_READ_CACHE);
+    const bool storeCache =
+        pool && !query.IsCommand() && !(query.GetQueryCaching() & Query::QC_DONT_STORE_IN_CACHE);
     if (readCache)
-        if (TupleSourceRef cached = pool->GetCachedQuery(GetConnectionInfo(), query.GetQueryString(), columns))
+        if (TupleSourceRef cached =
+                pool->GetCachedQuery(GetConnectionInfo(), query.GetQueryString(), columns))
             return cached;
     const auto start = std::chrono::system_clock::now();
     const auto began = std::chrono::steady_clock::now();

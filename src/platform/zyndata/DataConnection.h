@@ -4,14 +4,14 @@
 // capabilities with the user's customizations, and the connect failure it reports. Connectors derive
 // from SQLConnection and override ConnectImpl and the other slots they need.
 
+#include "platform/zyncore/Collation.h"
+#include "platform/zyncore/DataValue.h"
+#include "platform/zyncore/VersionNumber.h"
 #include "platform/zyndata/ConnectionAttributes.h"
 #include "platform/zyndata/DataConnectionCustomization.h"
 #include "platform/zyndata/IProtocol.h"
 #include "platform/zyndata/MetadataRecord.h"
 #include "platform/zyndata/Registry.h"
-#include "platform/zyncore/Collation.h"
-#include "platform/zyncore/DataValue.h"
-#include "platform/zyncore/VersionNumber.h"
 #include "platform/zynsys/RefCntObject.h"
 
 #include <map>
@@ -61,7 +61,8 @@ public:
     static constexpr std::u16string_view attrIsolationLevel = u"isolation-level";
     static constexpr std::u16string_view attrDataUpdateTime = u"data-update-time";
     static constexpr std::u16string_view attrNativeQuery = u"native-query";
-    static constexpr std::u16string_view attrDeferConnectPromptValidation = u"defer-connect-prompt-validation";
+    static constexpr std::u16string_view attrDeferConnectPromptValidation =
+        u"defer-connect-prompt-validation";
     // Values.
     static constexpr std::u16string_view valueYesAttr = u"yes";
     static constexpr std::u16string_view valueNoAttr = u"no";

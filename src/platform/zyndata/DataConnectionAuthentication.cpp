@@ -4,7 +4,8 @@
 
 Registry<bool> DataConnectionAuthentication::sAuthRequired;
 Registry<TString> DataConnectionAuthentication::sIntegratedAuthAttrs;
-Registry<DataConnectionAuthentication::ImpersonationValidator> DataConnectionAuthentication::sMustImpersonateValidators;
+Registry<DataConnectionAuthentication::ImpersonationValidator>
+    DataConnectionAuthentication::sMustImpersonateValidators;
 
 bool DataConnectionAuthentication::IsAuthRequired(const TString& classAttr) {
     const bool* required = sAuthRequired.Find(classAttr);

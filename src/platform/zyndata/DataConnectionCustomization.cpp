@@ -9,7 +9,8 @@ bool NeedsBraces(const TString& value) {
 }
 } // namespace
 
-DataConnectionCustomization::Map DataConnectionCustomization::UnflattenCustomizations(const TString& flattened) {
+DataConnectionCustomization::Map
+DataConnectionCustomization::UnflattenCustomizations(const TString& flattened) {
     Map out;
     const std::u16string& s = flattened.str();
     std::size_t i = 0;

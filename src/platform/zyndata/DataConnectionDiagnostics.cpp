@@ -2,7 +2,8 @@
 
 Registry<DataConnectionDiagnostics::DriverEnumerator> DataConnectionDiagnostics::sDriverEnumerators;
 
-bool operator<(const DataConnectionDiagnostics::DriverDetails& a, const DataConnectionDiagnostics::DriverDetails& b) {
+bool operator<(const DataConnectionDiagnostics::DriverDetails& a,
+               const DataConnectionDiagnostics::DriverDetails& b) {
     if (a.name != b.name)
         return a.name < b.name;
     if (const int c = a.minimumVersion.compare(b.minimumVersion); c != 0)
@@ -10,8 +11,9 @@ bool operator<(const DataConnectionDiagnostics::DriverDetails& a, const DataConn
     return a.kind < b.kind;
 }
 
-DataConnectionDiagnostics::DriverSet DataConnectionDiagnostics::EnumerateSupportedDrivers(
-    const TString& classAttr, const ConnectionAttributes& attrs) {
+DataConnectionDiagnostics::DriverSet
+DataConnectionDiagnostics::EnumerateSupportedDrivers(const TString& classAttr,
+                                                     const ConnectionAttributes& attrs) {
     const DriverEnumerator* enumerator = sDriverEnumerators.Find(classAttr);
     return enumerator && *enumerator ? (*enumerator)(attrs) : DriverSet();
 }

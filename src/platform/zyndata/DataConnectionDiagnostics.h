@@ -1,9 +1,9 @@
 #pragma once
 // The drivers a connector class supports, for the driver diagnostics: one enumerator per class.
 
+#include "platform/zyncore/VersionNumber.h"
 #include "platform/zyndata/ConnectionAttributes.h"
 #include "platform/zyndata/Registry.h"
-#include "platform/zyncore/VersionNumber.h"
 
 #include <set>
 

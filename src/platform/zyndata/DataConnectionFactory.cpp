@@ -6,7 +6,8 @@
 
 RefCntPtr<DataConnection> DataConnectionFactory::CreateConnection(const ConnectionAttributes& attrs) {
     const TString cls = LookupString(attrs, TString(DataConnection::attrClass));
-    const RegisterDataSources::ConnectionRegistration* registration = RegisterDataSources::FindConnection(cls);
+    const RegisterDataSources::ConnectionRegistration* registration =
+        RegisterDataSources::FindConnection(cls);
     if (!registration || !registration->factory)
         throw DataSourceException(u"No connection is registered for the class \"" + cls + u"\"",
                                   DataSourceExceptionType::UnsupportedPlatform);

@@ -2,9 +2,9 @@
 // A function of a dialect's table: name, categories, result and argument types and the SQL template
 // that writes it. Function objects with their own writing rule (split functions) derive from it.
 
+#include "platform/zyncore/TString.h"
 #include "platform/zyndata/Expression.h"
 #include "platform/zyndata/FunctionRow.h"
-#include "platform/zyncore/TString.h"
 #include "platform/zynsys/RefCntObject.h"
 
 #include <cstdint>

@@ -68,7 +68,9 @@ const DialectFunction* DialectFunctionTable::Find(const TString& name,
     return best;
 }
 
-bool DialectFunctionTable::HasFunction(const TString& name) const { return m_byName.count(name) > 0; }
+bool DialectFunctionTable::HasFunction(const TString& name) const {
+    return m_byName.count(name) > 0;
+}
 
 void DialectFunctionTable::SetDatepartFormula(Expression::DateFunction fn, Expression::DatePart part,
                                               const TString& formula) {
@@ -78,8 +80,8 @@ void DialectFunctionTable::SetDatepartFormula(Expression::DateFunction fn, Expre
         m_datepartFormulas[{fn, part}] = formula;
 }
 
-void DialectFunctionTable::SetDatepartFormulaForCustomSOW(Expression::DateFunction fn, Expression::DatePart part,
-                                                          const TString& formula) {
+void DialectFunctionTable::SetDatepartFormulaForCustomSOW(Expression::DateFunction fn,
+                                                          Expression::DatePart part, const TString& formula) {
     if (formula.empty())
         m_customSOWFormulas.erase({fn, part});
     else

@@ -31,7 +31,8 @@ public:
     void SetDatepartFormulaForCustomSOW(Expression::DateFunction fn, Expression::DatePart part,
                                         const TString& formula);
     const TString* FindDatepartFormula(Expression::DateFunction fn, Expression::DatePart part) const;
-    const TString* FindDatepartFormulaForCustomSOW(Expression::DateFunction fn, Expression::DatePart part) const;
+    const TString* FindDatepartFormulaForCustomSOW(Expression::DateFunction fn,
+                                                   Expression::DatePart part) const;
 
     // Every row in registration order (a replaced row keeps its place).
     std::vector<const DialectFunction*> GetFunctions() const;

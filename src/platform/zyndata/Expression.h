@@ -22,7 +22,13 @@ public:
         ET_CONST_REAL = 12,
     };
 
-    enum DateFunction : int { DF_DATENAME = 0, DF_DATEPART = 1, DF_DATEADD = 2, DF_DATEDIFF = 3, DF_DATETRUNC = 4 };
+    enum DateFunction : int {
+        DF_DATENAME = 0,
+        DF_DATEPART = 1,
+        DF_DATEADD = 2,
+        DF_DATEDIFF = 3,
+        DF_DATETRUNC = 4
+    };
 
     enum DatePart : int {
         DP_YEAR = 0,
@@ -88,5 +94,7 @@ public:
     static constexpr std::u16string_view RAWSQL_PREFIX = u"RAWSQL";
     static constexpr std::u16string_view RAWSQL_STR = u"RAWSQL_STR";
 
-    static constexpr bool IsValidType(int t) { return (t >= ET_BOOL && t <= ET_RAWSQL) || t == ET_CONST_REAL; }
+    static constexpr bool IsValidType(int t) {
+        return (t >= ET_BOOL && t <= ET_RAWSQL) || t == ET_CONST_REAL;
+    }
 };

@@ -3,8 +3,8 @@
 // function table writes it; a name beginning with RAWSQL passes its first argument's SQL template
 // through with the other arguments filled in.
 
-#include "platform/zyndata/QueryExpression.h"
 #include "platform/zyncore/TString.h"
+#include "platform/zyndata/QueryExpression.h"
 
 #include <vector>
 

@@ -37,7 +37,8 @@ using FunctionRows = std::span<const FunctionRow>;
 // Row builders that keep a table readable: Fn(name, categories, result, formula, {args...}).
 template <std::size_t N>
 constexpr FunctionRow Fn(std::u16string_view name, std::uint32_t categories, Expression::Type result,
-                         std::u16string_view formula, const Expression::Type (&args)[N], bool replace = false) {
+                         std::u16string_view formula, const Expression::Type (&args)[N],
+                         bool replace = false) {
     static_assert(N <= 4, "at most four arguments");
     FunctionRow row;
     row.name = name;

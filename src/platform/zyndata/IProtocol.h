@@ -3,11 +3,11 @@
 // attributes it was opened with, queries and commands, metadata and inserts. ProtocolBase holds the
 // common state; connectors derive from Protocol.
 
+#include "platform/zyncore/QualifiedName.h"
 #include "platform/zyndata/ConnectionAttributes.h"
 #include "platform/zyndata/MetadataRecord.h"
 #include "platform/zyndata/TupleSink.h"
 #include "platform/zyndata/TupleSource.h"
-#include "platform/zyncore/QualifiedName.h"
 #include "platform/zynsys/RefCntObject.h"
 #include "platform/zynsys/RefCntPtr.h"
 

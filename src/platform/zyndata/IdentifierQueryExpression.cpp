@@ -5,4 +5,6 @@ IdentifierQueryExpression::IdentifierQueryExpression(const QualifiedName& name, 
     SetExprType(type);
 }
 
-QueryExpressionRef IdentifierQueryExpression::Clone() const { return MakeRefCnt<IdentifierQueryExpression>(*this); }
+QueryExpressionRef IdentifierQueryExpression::Clone() const {
+    return MakeRefCnt<IdentifierQueryExpression>(*this);
+}

@@ -4,7 +4,9 @@ LiteralQueryExpression::LiteralQueryExpression(const DataValue& value) : m_value
     SetExprType(ExprTypeFromDataType(value.GetType()));
 }
 
-QueryExpressionRef LiteralQueryExpression::Clone() const { return MakeRefCnt<LiteralQueryExpression>(*this); }
+QueryExpressionRef LiteralQueryExpression::Clone() const {
+    return MakeRefCnt<LiteralQueryExpression>(*this);
+}
 
 Expression::Type LiteralQueryExpression::ExprTypeFromDataType(DataType type) {
     switch (type) {

@@ -1,8 +1,8 @@
 #pragma once
 // A constant of a calculation. Its expression type follows the value's data type unless set.
 
-#include "platform/zyndata/QueryExpression.h"
 #include "platform/zyncore/DataValue.h"
+#include "platform/zyndata/QueryExpression.h"
 
 class LiteralQueryExpression : public QueryExpression {
 public:

@@ -2,11 +2,11 @@
 // The description of one column, calculation, parameter or other item of a data source's schema:
 // names, types, sizes, nullability, collation and free attributes. A plain value type.
 
-#include "platform/zyndata/MetadataRecordAttributes.h"
 #include "platform/zyncore/Collation.h"
 #include "platform/zyncore/DataValue.h"
 #include "platform/zyncore/QualifiedName.h"
 #include "platform/zyncore/TString.h"
+#include "platform/zyndata/MetadataRecordAttributes.h"
 
 #include <optional>
 #include <vector>

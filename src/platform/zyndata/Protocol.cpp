@@ -1,9 +1,9 @@
 #include "platform/zyndata/Protocol.h"
 
+#include "platform/zyncore/Log.h"
 #include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DataSourceException.h"
-#include "platform/zyncore/Log.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -35,7 +35,9 @@ std::set<TString>& ExtraSecretKeys() {
     return keys;
 }
 
-TString ClassOf(const ConnectionAttributes& attrs) { return LookupString(attrs, TString(DataConnection::attrClass)); }
+TString ClassOf(const ConnectionAttributes& attrs) {
+    return LookupString(attrs, TString(DataConnection::attrClass));
+}
 
 // Reads one value at s[i]: braced (ODBC, '}}' doubled), quoted (OLE DB, quote doubled) or plain up to
 // ';'. Returns the unescaped content; i ends after the value.
@@ -72,7 +74,9 @@ void Protocol::RegisterProtocol(const TString& classAttr, Creator creator, Norma
     Protocols()[classAttr] = Registration{creator, normaliser, bitness, matcher};
 }
 
-const Protocol::Registration* Protocol::FindProtocol(const TString& classAttr) { return Protocols().Find(classAttr); }
+const Protocol::Registration* Protocol::FindProtocol(const TString& classAttr) {
+    return Protocols().Find(classAttr);
+}
 
 ProtocolRef Protocol::ConstructProtocol(const ConnectionAttributes& attrs) {
     const TString cls = ClassOf(attrs);
@@ -82,7 +86,8 @@ ProtocolRef Protocol::ConstructProtocol(const ConnectionAttributes& attrs) {
                                   DataSourceExceptionType::UnsupportedPlatform);
     ProtocolRef protocol = registration->creator(attrs);
     if (!protocol)
-        throw DataSourceException(u"The protocol of the connection class \"" + cls + u"\" could not be created",
+        throw DataSourceException(u"The protocol of the connection class \"" + cls +
+                                      u"\" could not be created",
                                   DataSourceExceptionType::UnableToConnect);
     return protocol;
 }
@@ -107,8 +112,8 @@ bool Protocol::MatchesConnection(const ConnectionAttributes& a, const Connection
                                                  : ProtocolBase::MatchesConnectionAttr(a, b);
 }
 
-void Protocol::RegisterDatabase(const TString& classAttr, CreateDatabaseFunction create, DeleteDatabaseFunction remove,
-                                ConfigureDatabaseFunction configure) {
+void Protocol::RegisterDatabase(const TString& classAttr, CreateDatabaseFunction create,
+                                DeleteDatabaseFunction remove, ConfigureDatabaseFunction configure) {
     Databases()[classAttr] = DatabaseRegistration{create, remove, configure};
 }
 
@@ -151,7 +156,8 @@ bool Protocol::IsSecretKey(const TString& key) {
     for (const char16_t* e : kExact)
         if (k == e)
             return true;
-    static const char16_t* const kParts[] = {u"PASSWORD", u"PWD", u"SECRET", u"TOKEN", u"CREDENTIAL", u"PASSPHRASE"};
+    static const char16_t* const kParts[] = {u"PASSWORD", u"PWD",        u"SECRET",
+                                             u"TOKEN",    u"CREDENTIAL", u"PASSPHRASE"};
     for (const char16_t* p : kParts)
         if (k.contains(p))
             return true;
@@ -244,8 +250,9 @@ TupleSourceRef Protocol::MakeEnumerateTablesTupleSource(const std::vector<Qualif
         const int count = name.GetCount();
         for (int i = 0; i < 3; ++i) {
             const int part = count - 3 + i;
-            row->SetDataValue(static_cast<std::size_t>(i), part >= 0 ? DataValue::MakeString(name.GetPart(part))
-                                                                     : DataValue::MakeSpecial(DataValue::SV_NULL, DT_STRING));
+            row->SetDataValue(static_cast<std::size_t>(i),
+                              part >= 0 ? DataValue::MakeString(name.GetPart(part))
+                                        : DataValue::MakeSpecial(DataValue::SV_NULL, DT_STRING));
         }
         rows.push_back(std::move(row));
     }
@@ -259,5 +266,6 @@ void Protocol::ResetForTests() {
 }
 
 TupleSourceRef Protocol::RunQueryImpl(const Query&, const MetadataRecordList&) {
-    throw DataSourceException(u"This protocol runs no queries", DataSourceExceptionType::UnsupportedOperation);
+    throw DataSourceException(u"This protocol runs no queries",
+                              DataSourceExceptionType::UnsupportedOperation);
 }

@@ -4,10 +4,10 @@
 // tells whether two attribute maps are the same connection. Also the one redaction function,
 // SanitizeConnectString, that every connection text passes before it is logged.
 
+#include "platform/zyncore/Collation.h"
 #include "platform/zyndata/DriverBitness.h"
 #include "platform/zyndata/ProtocolBase.h"
 #include "platform/zyndata/Registry.h"
-#include "platform/zyncore/Collation.h"
 
 #include <vector>
 

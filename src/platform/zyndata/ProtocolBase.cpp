@@ -1,12 +1,12 @@
 #include "platform/zyndata/ProtocolBase.h"
 
+#include "platform/zyncore/Log.h"
+#include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DataSourceCapabilityNames.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/Protocol.h"
 #include "platform/zyndata/SQLQuery.h"
-#include "platform/zyncore/Log.h"
-#include "platform/zyncore/VeltaraException.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,18 +22,26 @@ ProtocolBase::ProtocolBase(const ConnectionAttributes& attrs)
 
 ProtocolBase::~ProtocolBase() = default;
 
-void ProtocolBase::SetCapability(int capability, bool on) { m_capabilities[capability] = on; }
+void ProtocolBase::SetCapability(int capability, bool on) {
+    m_capabilities[capability] = on;
+}
 
 bool ProtocolBase::HasCapability(int capability) const {
     auto it = m_capabilities.find(capability);
     return it != m_capabilities.end() && it->second;
 }
 
-bool ProtocolBase::IsCapabilityDefined(int capability) const { return m_capabilities.count(capability) != 0; }
+bool ProtocolBase::IsCapabilityDefined(int capability) const {
+    return m_capabilities.count(capability) != 0;
+}
 
-TString ProtocolBase::GetSessionID() const { return m_sessionId; }
+TString ProtocolBase::GetSessionID() const {
+    return m_sessionId;
+}
 
-void ProtocolBase::SetSessionID(const TString& id) { m_sessionId = id; }
+void ProtocolBase::SetSessionID(const TString& id) {
+    m_sessionId = id;
+}
 
 TupleSourceRef ProtocolBase::RunQuery(const Query& query, const MetadataRecordList& columns) {
     LogCommand(query.GetQueryString());
@@ -41,20 +49,27 @@ TupleSourceRef ProtocolBase::RunQuery(const Query& query, const MetadataRecordLi
     return query.IsCommand() ? TupleSourceRef() : result;
 }
 
-void ProtocolBase::ExecuteSQLImmediate(const TString& sql) { RunQuery(SQLQuery(sql, true), {}); }
+void ProtocolBase::ExecuteSQLImmediate(const TString& sql) {
+    RunQuery(SQLQuery(sql, true), {});
+}
 
 void ProtocolBase::ReadMetadata(const TString& selectText, MetadataRecordList& columns) {
     TupleSourceRef result = RunQuery(SQLQuery(selectText, false), {});
     if (!result)
-        throw DataSourceException(u"The query returned no result to describe", DataSourceExceptionType::InvalidQuery);
+        throw DataSourceException(u"The query returned no result to describe",
+                                  DataSourceExceptionType::InvalidQuery);
     const MetadataRecordList& described = result->GetColumns();
     columns.insert(columns.end(), described.begin(), described.end());
     result->Shutdown();
 }
 
-TupleSinkRef ProtocolBase::MakeDataInserter(const QualifiedName&, const MetadataRecordList&) { return {}; }
+TupleSinkRef ProtocolBase::MakeDataInserter(const QualifiedName&, const MetadataRecordList&) {
+    return {};
+}
 
-TupleSourceRef ProtocolBase::EnumerateTables(const ConnectionAttributes&) { return {}; }
+TupleSourceRef ProtocolBase::EnumerateTables(const ConnectionAttributes&) {
+    return {};
+}
 
 int ProtocolBase::EnumerateTables(const ConnectionAttributes& filter, std::vector<QualifiedName>& names,
                                   bool includeTemp) {
@@ -133,14 +148,17 @@ void ProtocolBase::LogConnection() const {
     LogMessage(u"Connecting: " + Protocol::SanitizeConnectString(text));
 }
 
-void ProtocolBase::LogCommand(const TString& command) const { LogMessage(1, u"Command: " + command); }
+void ProtocolBase::LogCommand(const TString& command) const {
+    LogMessage(1, u"Command: " + command);
+}
 
 RefCntWeakPtr<ProtocolBase> ProtocolBase::GetWeakPointer() const {
     return RefCntWeakPtr<ProtocolBase>(const_cast<ProtocolBase*>(this));
 }
 
 bool ProtocolBase::CheckConnectOnThread(const ConnectionAttributes& attrs) {
-    return LookupString(attrs, TString(DataConnection::attrThreadSession)) == TString(DataConnection::valueYesAttr);
+    return LookupString(attrs, TString(DataConnection::attrThreadSession)) ==
+           TString(DataConnection::valueYesAttr);
 }
 
 bool ProtocolBase::Prefer32BitDrivers() {

@@ -44,7 +44,8 @@ public:
     TupleSourceRef EnumerateTables(const ConnectionAttributes& filter) override;
     // The list form: the names of EnumerateTables appended to `names` (the session's temporary tables
     // too when asked); the number of names added.
-    int EnumerateTables(const ConnectionAttributes& filter, std::vector<QualifiedName>& names, bool includeTemp);
+    int EnumerateTables(const ConnectionAttributes& filter, std::vector<QualifiedName>& names,
+                        bool includeTemp);
 
     // Runs a statement for a step of the protocol (a session setting): logged with the context when
     // asked; a failure carries the context on its message stack.

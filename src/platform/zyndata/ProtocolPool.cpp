@@ -1,10 +1,10 @@
 #include "platform/zyndata/ProtocolPool.h"
 
+#include "platform/zyncore/Log.h"
 #include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/ConstructProtocolTask.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/Protocol.h"
-#include "platform/zyncore/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +19,6 @@ std::size_t ApproxBytes(const Tuple& tuple) {
         bytes += sizeof(DataValue) + v.GetText().size() * sizeof(char16_t);
     return bytes;
 }
-
 
 // The columns asked for match the cached result's (no columns asked: any result).
 bool SameColumns(const MetadataRecordList& cached, const MetadataRecordList& wanted) {
@@ -45,9 +44,13 @@ ProtocolPool::~ProtocolPool() {
     s_current.compare_exchange_strong(self, nullptr);
 }
 
-ProtocolPool* ProtocolPool::Get() { return s_current.load(std::memory_order_acquire); }
+ProtocolPool* ProtocolPool::Get() {
+    return s_current.load(std::memory_order_acquire);
+}
 
-void ProtocolPool::SetCurrent(ProtocolPool* pool) { s_current.store(pool, std::memory_order_release); }
+void ProtocolPool::SetCurrent(ProtocolPool* pool) {
+    s_current.store(pool, std::memory_order_release);
+}
 
 ProtocolRef ProtocolPool::GetProtocol(const ConnectionAttributes& attrs) {
     ConnectionAttributes normalised = attrs;
@@ -79,7 +82,8 @@ void ProtocolPool::TrimIdleLocked() {
     while (m_protocols.size() > m_maxProtocols) {
         auto oldest = m_protocols.end();
         for (auto it = m_protocols.begin(); it != m_protocols.end(); ++it)
-            if (it->protocol->GetRefCount() == 1 && (oldest == m_protocols.end() || it->lastUsed < oldest->lastUsed))
+            if (it->protocol->GetRefCount() == 1 &&
+                (oldest == m_protocols.end() || it->lastUsed < oldest->lastUsed))
                 oldest = it;
         // Every protocol is in use: the pool grows until some come back.
         if (oldest == m_protocols.end())
@@ -166,7 +170,9 @@ TupleSourceRef ProtocolPool::AddCachedQuery(const ConnectionAttributes& info, co
             // Too large to keep: hand out what was read, then the rest of the stream.
             return MakeRefCnt<BufferedTupleSource>(columns, std::move(rows), source);
     }
-    CachedResult result{columns, rows, CacheEntry{seconds, start, bytes, rows.size()}};
+    CachedResult result{
+        columns, rows, CacheEntry{seconds, start, bytes, rows.size()}
+    };
     if (entry)
         *entry = result.entry;
     const CacheKey key{KeyOf(info), text};

@@ -1,8 +1,9 @@
 #pragma once
 // The protocols of a session, shared by every connection whose attributes match (the class's
 // normaliser and matcher decide), and a cache of buffered query results keyed by connection and query
-// text, answered only when the columns asked for are the cached ones. A protocol is handed out only while no other connection holds it, so one thread
-// uses a protocol at a time; idle protocols beyond the limit are closed, oldest first.
+// text, answered only when the columns asked for are the cached ones. A protocol is handed out only while no
+// other connection holds it, so one thread uses a protocol at a time; idle protocols beyond the limit are
+// closed, oldest first.
 
 #include "platform/zyndata/ConnectionAttributes.h"
 #include "platform/zyndata/IProtocol.h"
@@ -26,8 +27,8 @@ public:
     };
 
     // maxCachedResults 0 caches nothing; memoryLimit (bytes of buffered rows) 0 means no limit.
-    ProtocolPool(IWorkbookEditorProvider* editorProvider, std::size_t maxProtocols, std::size_t maxCachedResults,
-                 std::size_t memoryLimit);
+    ProtocolPool(IWorkbookEditorProvider* editorProvider, std::size_t maxProtocols,
+                 std::size_t maxCachedResults, std::size_t memoryLimit);
     ~ProtocolPool();
     ProtocolPool(const ProtocolPool&) = delete;
     ProtocolPool& operator=(const ProtocolPool&) = delete;
@@ -51,9 +52,9 @@ public:
     // Reads the whole source into the cache when it fits and returns the source to use instead (a
     // replay of the buffer); a result too large for the limits is read no further than needed and
     // returned as a stream over the rows read plus the rest.
-    TupleSourceRef AddCachedQuery(const ConnectionAttributes& info, const TString& text, TupleSourceRef source,
-                                  double seconds, std::chrono::system_clock::time_point start,
-                                  CacheEntry* entry = nullptr);
+    TupleSourceRef AddCachedQuery(const ConnectionAttributes& info, const TString& text,
+                                  TupleSourceRef source, double seconds,
+                                  std::chrono::system_clock::time_point start, CacheEntry* entry = nullptr);
     std::size_t GetCachedQueryCount() const;
     void PurgeCache();
 

@@ -3,8 +3,8 @@
 // function call (operators and RAWSQL pass-through included). Each node knows its expression type,
 // its aggregation and its collation.
 
-#include "platform/zyndata/Expression.h"
 #include "platform/zyncore/Collation.h"
+#include "platform/zyndata/Expression.h"
 #include "platform/zynsys/RefCntObject.h"
 #include "platform/zynsys/RefCntPtr.h"
 

@@ -1,7 +1,7 @@
 #include "platform/zyndata/RegisterDataSources.h"
 
-#include "platform/zyndata/DataConnection.h"
 #include "platform/zyncore/Log.h"
+#include "platform/zyndata/DataConnection.h"
 
 RegisterDataSources* RegisterDataSources::extraDataSources = nullptr;
 
@@ -30,8 +30,9 @@ void RegisterDataSources::RegisterConnectionImpl(TString classAttr, ConnectionFa
                                                  VersionDialectSelector versionSelector,
                                                  DriverDialectSelector driverSelector) {
     if (classAttr.empty() || !factory) {
-        LogMessage(3, u"RegisterDataSources::RegisterConnectionImpl: refused a class without name or factory: " +
-                          classAttr);
+        LogMessage(3,
+                   u"RegisterDataSources::RegisterConnectionImpl: refused a class without name or factory: " +
+                       classAttr);
         return;
     }
     Connections()[classAttr] = ConnectionRegistration{factory, versionSelector, driverSelector};
@@ -45,7 +46,8 @@ void RegisterDataSources::RegisterConnectionConfig(const TString& classAttr, Con
     ConfigCreators()[classAttr] = creator;
 }
 
-const RegisterDataSources::ConnectionRegistration* RegisterDataSources::FindConnection(const TString& classAttr) {
+const RegisterDataSources::ConnectionRegistration*
+RegisterDataSources::FindConnection(const TString& classAttr) {
     return Connections().Find(classAttr);
 }
 

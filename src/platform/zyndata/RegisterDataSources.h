@@ -3,10 +3,10 @@
 // validation methods and the connection-configuration creators, each keyed by the class attribute.
 // RegisterAll runs the platform's registrations, then the installed extra registrar once.
 
+#include "platform/zyncore/VersionNumber.h"
 #include "platform/zyndata/ConnectionAttributes.h"
 #include "platform/zyndata/Registry.h"
 #include "platform/zyndata/ValidatingConnector.h"
-#include "platform/zyncore/VersionNumber.h"
 #include "platform/zynsys/RefCntPtr.h"
 
 class BaseDialect;
@@ -19,8 +19,8 @@ public:
     using ConnectionFactory = RefCntPtr<DataConnection> (*)(const ConnectionAttributes& attrs);
     using VersionDialectSelector = const BaseDialect* (*)(const VersionNumber& serverVersion);
     using DriverDialectSelector = const BaseDialect* (*)(const ConnectionAttributes& attrs,
-                                                        const VersionNumber& serverVersion,
-                                                        const VersionNumber* driverVersion);
+                                                         const VersionNumber& serverVersion,
+                                                         const VersionNumber* driverVersion);
     // Stored in ValidatingConnector::sConnectionValidators.
     using ValidationMethod = ValidatingConnector::ConnectionValidator;
     using ConfigCreator = RefCntPtr<BaseConnectionConfig> (*)(RefCntPtr<DataSource> dataSource);
@@ -49,7 +49,8 @@ public:
     static ConfigCreator FindConnectionConfig(const TString& classAttr);
     // The driver selector when registered (it gets the driver version), else the version selector;
     // null when the class has neither or the selector answers null.
-    static const BaseDialect* SelectDialect(const ConnectionAttributes& attrs, const VersionNumber& serverVersion,
+    static const BaseDialect* SelectDialect(const ConnectionAttributes& attrs,
+                                            const VersionNumber& serverVersion,
                                             const VersionNumber* driverVersion);
     // Forgets every registration (tests).
     static void ResetForTests();
@@ -58,7 +59,8 @@ protected:
     // Accepts a class with a factory; the base records it and marks the class registered
     // (DataConnection::DataConnectionRegistered). A null factory is refused.
     virtual void RegisterConnectionImpl(TString classAttr, ConnectionFactory factory,
-                                        VersionDialectSelector versionSelector, DriverDialectSelector driverSelector);
+                                        VersionDialectSelector versionSelector,
+                                        DriverDialectSelector driverSelector);
     // The platform's own classes; empty in the base.
     virtual void RegisterPlatform() {}
 

@@ -3,9 +3,9 @@
 // a subquery, a stored procedure or a union maps to an empty name. Joins and pivots add no alias of
 // their own; the relations inside a subquery are not listed (they are not visible outside it).
 
-#include "platform/zyndata/SQLRelationVisitorImpl.h"
 #include "platform/zyncore/QualifiedName.h"
 #include "platform/zyncore/TString.h"
+#include "platform/zyndata/SQLRelationVisitorImpl.h"
 
 #include <map>
 

@@ -29,7 +29,9 @@ SQLRelationRef RelationCloner::Clone(const SQLRelationRef& relation) {
     return cloner.Visit(relation);
 }
 
-void RelationCloner::Push(SQLRelationRef relation) { m_results.push_back(std::move(relation)); }
+void RelationCloner::Push(SQLRelationRef relation) {
+    m_results.push_back(std::move(relation));
+}
 
 void RelationCloner::VisitSQLJoinRelation(const SQLJoinRelation& r) {
     SQLRelationRef left = Visit(r.GetLeftRelation());
@@ -54,8 +56,8 @@ void RelationCloner::VisitSQLTableRelation(const SQLTableRelation& r) {
 }
 
 void RelationCloner::VisitSQLStoredProcRelation(const SQLStoredProcRelation& r) {
-    Push(MakeRefCnt<SQLStoredProcRelation>(r.GetName(), r.GetProcedureName(), r.GetAttributes(), r.GetColumns(),
-                                           r.GetFormalParameters(), r.GetActualParameters(),
+    Push(MakeRefCnt<SQLStoredProcRelation>(r.GetName(), r.GetProcedureName(), r.GetAttributes(),
+                                           r.GetColumns(), r.GetFormalParameters(), r.GetActualParameters(),
                                            Visit(r.GetDelegatedRelation()), r.GetDelegatedRelationKey(),
                                            r.GetTempTableName()));
 }
@@ -73,5 +75,6 @@ void RelationCloner::VisitSQLUnionRelation(const SQLUnionRelation& r) {
 
 void RelationCloner::VisitSQLPivotRelation(const SQLPivotRelation& r) {
     Push(MakeRefCnt<SQLPivotRelation>(r.GetName(), Visit(r.GetRelation()), r.GetPivotedColumns(),
-                                      r.GetNameColumn(), r.GetValueColumn(), r.GetAttributes(), r.GetColumns()));
+                                      r.GetNameColumn(), r.GetValueColumn(), r.GetAttributes(),
+                                      r.GetColumns()));
 }

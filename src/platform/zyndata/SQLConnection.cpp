@@ -1,5 +1,6 @@
 #include "platform/zyndata/SQLConnection.h"
 
+#include "platform/zyncore/Log.h"
 #include "platform/zyndata/DataSourceCapabilityNames.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/ProtocolPool.h"
@@ -8,10 +9,10 @@
 #include "platform/zyndata/SQLSubqueryRelation.h"
 #include "platform/zyndata/SQLTableRelation.h"
 #include "platform/zyndata/SQLTextRelation.h"
-#include "platform/zyncore/Log.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 namespace {
 std::atomic<unsigned long long> s_tempCounter{1};
@@ -23,15 +24,23 @@ constexpr std::size_t kInsertStatementLimit = 32768;
 SQLConnection::SQLConnection(const ConnectionAttributes& attrs, const SQLDialect* dialect)
     : DataConnection(attrs, dialect) {}
 
-RefCntPtr<DataConnection> SQLConnection::CloneImpl() const { return MakeRefCnt<SQLConnection>(*this); }
+RefCntPtr<DataConnection> SQLConnection::CloneImpl() const {
+    return MakeRefCnt<SQLConnection>(*this);
+}
 
-const SQLDialect* SQLConnection::GetDialect() const { return dynamic_cast<const SQLDialect*>(GetBaseDialect()); }
+const SQLDialect* SQLConnection::GetDialect() const {
+    return dynamic_cast<const SQLDialect*>(GetBaseDialect());
+}
 
-TString SQLConnection::FormatQuery(const SQLSubquery& query) const {
+const SQLDialect& SQLConnection::RequireDialect() const {
     const SQLDialect* dialect = GetDialect();
     if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
-    return dialect->FormatSubquery(query);
+        ThrowUnsupported(u"SQL without a SQL dialect");
+    return *dialect;
+}
+
+TString SQLConnection::FormatQuery(const SQLSubquery& query) const {
+    return RequireDialect().FormatSubquery(query);
 }
 
 DataValue SQLConnection::ComputeServerTime(const char16_t*) {
@@ -41,8 +50,8 @@ DataValue SQLConnection::ComputeServerTime(const char16_t*) {
         return GetServerTime();
     try {
         const TString select = now->Format({});
-        const TString text = dialect->FormatSelect(select.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, -1.0f,
-                                                   SU_ROWS);
+        const TString text = dialect->FormatSelect(select.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                                   nullptr, -1.0f, SU_ROWS);
         TupleSourceRef result = GetProtocol()->RunQuery(SQLQuery(text, false), {});
         if (result && result->HasMoreTuples()) {
             TupleRef row = result->NextTuple();
@@ -57,9 +66,7 @@ DataValue SQLConnection::ComputeServerTime(const char16_t*) {
 }
 
 TString SQLConnection::ExplainPlan(const TString& statement) {
-    const SQLDialect* dialect = GetDialect();
-    if (!dialect)
-        ThrowUnsupported(u"Explaining a query");
+    const SQLDialect* dialect = &RequireDialect();
     TString plan;
     ProtocolRef protocol = GetProtocol();
     for (const TString& text : dialect->FormatExplainPlan(statement.c_str())) {
@@ -84,7 +91,8 @@ TString SQLConnection::MangleIdentifier(const TString& name) const {
 
 void SQLConnection::EnumerateStoredProcs(const ConnectionAttributes&, std::vector<QualifiedName>&, bool) {}
 
-void SQLConnection::EnumerateStoredProcColumns(const ConnectionAttributes&, const QualifiedName&, MetadataRecordList&) {}
+void SQLConnection::EnumerateStoredProcColumns(const ConnectionAttributes&, const QualifiedName&,
+                                               MetadataRecordList&) {}
 
 void SQLConnection::LoadMetadata(MetadataRecordList& columns) {
     SQLMetadataReader reader(*this, columns);
@@ -99,12 +107,10 @@ void SQLConnection::ReadMetadataImpl(MetadataRecordList&, SQLMetadataReader& rea
 }
 
 void SQLConnection::SQLMetadataReader::Describe(const TString& alias, const TString& fromText) {
-    const SQLDialect* dialect = m_connection.GetDialect();
-    if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    const SQLDialect* dialect = &m_connection.RequireDialect();
     // No rows are needed: limit 0 where the dialect can say it.
-    const TString select = dialect->FormatSelect(u"*", fromText.c_str(), nullptr, nullptr, nullptr, nullptr, 0.0f,
-                                                 SU_ROWS);
+    const TString select =
+        dialect->FormatSelect(u"*", fromText.c_str(), nullptr, nullptr, nullptr, nullptr, 0.0f, SU_ROWS);
     MetadataRecordList described;
     m_connection.GetProtocol()->ReadMetadata(select, described);
     for (MetadataRecord& record : described) {
@@ -118,32 +124,23 @@ void SQLConnection::SQLMetadataReader::Describe(const TString& alias, const TStr
 }
 
 void SQLConnection::SQLMetadataReader::VisitSQLTableRelation(const SQLTableRelation& r) {
-    const SQLDialect* dialect = m_connection.GetDialect();
-    if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    const SQLDialect* dialect = &m_connection.RequireDialect();
     Describe(r.GetName(), dialect->FormatRelation(r));
 }
 
 void SQLConnection::SQLMetadataReader::VisitSQLTextRelation(const SQLTextRelation& r) {
-    const SQLDialect* dialect = m_connection.GetDialect();
-    if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    const SQLDialect* dialect = &m_connection.RequireDialect();
     Describe(r.GetName(), dialect->FormatRelation(r));
 }
 
 void SQLConnection::SQLMetadataReader::VisitSQLSubqueryRelation(const SQLSubqueryRelation& r) {
-    const SQLDialect* dialect = m_connection.GetDialect();
-    if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    const SQLDialect* dialect = &m_connection.RequireDialect();
     Describe(r.GetName(), dialect->FormatRelation(r));
 }
 
 void SQLConnection::SQLMetadataReader::VisitSQLStoredProcRelation(const SQLStoredProcRelation& r) {
     if (r.GetDelegatedRelation()) {
-        const SQLDialect* dialect = m_connection.GetDialect();
-        if (!dialect)
-            throw DataSourceException(u"The connection has no SQL dialect",
-                                      DataSourceExceptionType::UnsupportedOperation);
+        const SQLDialect* dialect = &m_connection.RequireDialect();
         Describe(r.GetName(), dialect->FormatRelation(*r.GetDelegatedRelation()));
     }
 }
@@ -160,42 +157,43 @@ bool SQLConnection::TryStatements(const std::vector<TString>& statements) {
     }
 }
 
-void SQLConnection::CheckSelectIntoCapability(const std::vector<TString>& columnNames, const TString& probeFrom) {
-    if (IsCapabilityCustomized(CAP_SELECT_INTO))
+void SQLConnection::ProbeTempTable(
+    int capability, const TString& base,
+    const std::function<std::vector<TString>(const SQLDialect&, const QualifiedName&, const TString&)>&
+        create) {
+    if (IsCapabilityCustomized(capability))
         return;
     const SQLDialect* dialect = GetDialect();
     if (!dialect) {
-        SetCapability(CAP_SELECT_INTO, false);
+        SetCapability(capability, false);
         return;
     }
     // Connected first: the probe's name carries the session id.
     GetProtocol();
-    const QualifiedName table(GenerateTempTableName(u"SelectInto", false));
+    const QualifiedName table(GenerateTempTableName(base, false));
     const TString target = dialect->QuoteIdentifier(table);
-    const bool ok = TryStatements(dialect->FormatSelectInto(u"*", columnNames, probeFrom.c_str(), nullptr, nullptr,
-                                                            nullptr, nullptr, -1.0f, SU_ROWS, target.c_str()));
-    SetCapability(CAP_SELECT_INTO, ok);
+    const bool ok = TryStatements(create(*dialect, table, target));
+    SetCapability(capability, ok);
     if (ok)
         TryStatements(dialect->FormatDropTable(target.c_str()));
 }
 
+void SQLConnection::CheckSelectIntoCapability(const std::vector<TString>& columnNames,
+                                              const TString& probeFrom) {
+    ProbeTempTable(CAP_SELECT_INTO, u"SelectInto",
+                   [&](const SQLDialect& d, const QualifiedName&, const TString& target) {
+                       return d.FormatSelectInto(u"*", columnNames, probeFrom.c_str(), nullptr, nullptr,
+                                                 nullptr, nullptr, -1.0f, SU_ROWS, target.c_str());
+                   });
+}
+
 void SQLConnection::CheckCreateTempTableCapability() {
-    if (IsCapabilityCustomized(CAP_CREATE_TEMP_TABLES))
-        return;
-    const SQLDialect* dialect = GetDialect();
-    if (!dialect) {
-        SetCapability(CAP_CREATE_TEMP_TABLES, false);
-        return;
-    }
-    GetProtocol();
-    const QualifiedName table(GenerateTempTableName(u"TempTable", false));
-    const MetadataRecordList columns{MetadataRecord(MetadataRecord::MC_COLUMN, u"COL", 3, DT_INTEGER)};
-    const bool ok = TryStatements(dialect->FormatCreateTable(table, true, false, columns));
-    SetCapability(CAP_CREATE_TEMP_TABLES, ok);
-    if (ok) {
-        const TString target = dialect->QuoteIdentifier(table);
-        TryStatements(dialect->FormatDropTable(target.c_str()));
-    }
+    ProbeTempTable(CAP_CREATE_TEMP_TABLES, u"TempTable",
+                   [](const SQLDialect& d, const QualifiedName& table, const TString&) {
+                       const MetadataRecordList columns{
+                           MetadataRecord(MetadataRecord::MC_COLUMN, u"COL", 3, DT_INTEGER)};
+                       return d.FormatCreateTable(table, true, false, columns);
+                   });
 }
 
 TString SQLConnection::GenerateTempTableName(const TString& base, bool global, const TString& schema) const {
@@ -215,27 +213,23 @@ TString SQLConnection::GenerateTempTableName(const TString& base, bool global, c
     return QualifiedName(schema, name).GetFullValue();
 }
 
-void SQLConnection::CreateTableImpl(const QualifiedName& table, const MetadataRecordList& columns, bool temporary) {
-    const SQLDialect* dialect = GetDialect();
-    if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+void SQLConnection::CreateTableImpl(const QualifiedName& table, const MetadataRecordList& columns,
+                                    bool temporary) {
+    const SQLDialect* dialect = &RequireDialect();
     ProtocolRef protocol = GetProtocol();
     for (const TString& statement : dialect->FormatCreateTable(table, temporary, false, columns))
         protocol->ExecuteSQLImmediate(statement);
 }
 
-void SQLConnection::InsertDataImpl(const QualifiedName& table, const MetadataRecordList& columns, TupleSourceRef rows,
-                                   const ConnectionAttributes&) {
+void SQLConnection::InsertDataImpl(const QualifiedName& table, const MetadataRecordList& columns,
+                                   TupleSourceRef rows, const ConnectionAttributes&) {
     try {
         ProtocolRef protocol = GetProtocol();
         if (TupleSinkRef sink = protocol->MakeDataInserter(table, columns)) {
             sink->Pull(rows);
             return;
         }
-        const SQLDialect* dialect = GetDialect();
-        if (!dialect)
-            throw DataSourceException(u"The connection has no SQL dialect",
-                                      DataSourceExceptionType::UnsupportedOperation);
+        const SQLDialect* dialect = &RequireDialect();
         const TString target = dialect->QuoteIdentifier(table);
         SQLDialect::Rows batch;
         auto flush = [&] {
@@ -262,22 +256,19 @@ void SQLConnection::InsertDataImpl(const QualifiedName& table, const MetadataRec
 }
 
 void SQLConnection::IndexTableImpl(const QualifiedName& table, const MetadataRecordList& columns) {
-    const SQLDialect* dialect = GetDialect();
-    if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    const SQLDialect* dialect = &RequireDialect();
     ProtocolRef protocol = GetProtocol();
     for (const MetadataRecord& column : columns) {
         QualifiedName index = table;
         index.PopValue();
-        index.PushValue(dialect->MangleIdentifier(u"_idx_" + table.GetLeafValue() + u"_" + column.GetRemoteName()));
+        index.PushValue(
+            dialect->MangleIdentifier(u"_idx_" + table.GetLeafValue() + u"_" + column.GetRemoteName()));
         protocol->ExecuteSQLImmediate(dialect->FormatCreateIndex(index, table, column));
     }
 }
 
 void SQLConnection::DropTable(const QualifiedName& table) {
-    const SQLDialect* dialect = GetDialect();
-    if (!dialect)
-        throw DataSourceException(u"The connection has no SQL dialect", DataSourceExceptionType::UnsupportedOperation);
+    const SQLDialect* dialect = &RequireDialect();
     const TString target = dialect->QuoteIdentifier(table);
     ProtocolRef protocol = GetProtocol();
     for (const TString& statement : dialect->FormatDropTable(target.c_str()))

@@ -3,13 +3,14 @@
 // that settle SELECT INTO and temporary tables, temporary-table names, table creation and inserts,
 // and the metadata reading that walks the relation.
 
+#include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/SQLDialect.h"
 #include "platform/zyndata/SQLRelation.h"
 #include "platform/zyndata/SQLRelationVisitorImpl.h"
 #include "platform/zyndata/SQLSubquery.h"
-#include "platform/zyncore/VeltaraException.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
 
     // The dialect writing the queries: the connection's dialect when it is a SQL dialect.
     const SQLDialect* GetDialect() const;
+    // The dialect, or a DataSourceException (unsupported operation) when the connection has none.
+    const SQLDialect& RequireDialect() const;
 
     virtual SQLRelationRef GetRelation() const { return m_relation; }
     virtual void SetRelation(SQLRelationRef relation) { m_relation = std::move(relation); }
@@ -86,10 +89,11 @@ public:
     // The separator after the session id keeps one session's prefix from matching another's.
     TString GenerateTempTableName(const TString& base, bool global, const TString& schema = {}) const;
 
-    virtual void CreateTableImpl(const QualifiedName& table, const MetadataRecordList& columns, bool temporary);
+    virtual void CreateTableImpl(const QualifiedName& table, const MetadataRecordList& columns,
+                                 bool temporary);
     // The protocol's inserter when it has one, else batches of multi-row INSERT statements.
-    virtual void InsertDataImpl(const QualifiedName& table, const MetadataRecordList& columns, TupleSourceRef rows,
-                                const ConnectionAttributes& attrs);
+    virtual void InsertDataImpl(const QualifiedName& table, const MetadataRecordList& columns,
+                                TupleSourceRef rows, const ConnectionAttributes& attrs);
     virtual void IndexTableImpl(const QualifiedName& table, const MetadataRecordList& columns);
     void DropTable(const QualifiedName& table);
     // Adds "while inserting into <table>" to a failure of an insert.
@@ -97,6 +101,10 @@ public:
 
 private:
     bool TryStatements(const std::vector<TString>& statements);
+    // Runs the statements that make a probe table, sets the capability by the result and drops it.
+    void ProbeTempTable(int capability, const TString& base,
+                        const std::function<std::vector<TString>(const SQLDialect&, const QualifiedName&,
+                                                                 const TString&)>& create);
 
     SQLRelationRef m_relation;
     RelationNames m_relationNames;

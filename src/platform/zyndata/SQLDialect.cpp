@@ -1,5 +1,6 @@
 #include "platform/zyndata/SQLDialect.h"
 
+#include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/FuncallQueryExpression.h"
 #include "platform/zyndata/IdentifierQueryExpression.h"
@@ -11,14 +12,15 @@
 #include "platform/zyndata/SQLTableRelation.h"
 #include "platform/zyndata/SQLTextRelation.h"
 #include "platform/zyndata/SQLUnionRelation.h"
-#include "platform/zyncore/VeltaraException.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-bool HasLimit(float limit) { return limit != -1.0f; }
+bool HasLimit(float limit) {
+    return limit != -1.0f;
+}
 
 long long LimitRows(float limit) {
     if (std::isnan(limit) || limit <= 0)
@@ -35,17 +37,21 @@ void AppendClause(TString& out, const char16_t* keyword, const char16_t* text) {
     out += text;
 }
 
-const char16_t* Ptr(const TString& text, bool present) { return present ? text.c_str() : nullptr; }
+const char16_t* Ptr(const TString& text, bool present) {
+    return present ? text.c_str() : nullptr;
+}
 
 struct DateFunctionName {
     const char16_t* name;
     Expression::DateFunction fn;
 };
-constexpr DateFunctionName kDateFunctions[] = {{u"DATENAME", Expression::DF_DATENAME},
-                                               {u"DATEPART", Expression::DF_DATEPART},
-                                               {u"DATEADD", Expression::DF_DATEADD},
-                                               {u"DATEDIFF", Expression::DF_DATEDIFF},
-                                               {u"DATETRUNC", Expression::DF_DATETRUNC}};
+constexpr DateFunctionName kDateFunctions[] = {
+    {u"DATENAME",  Expression::DF_DATENAME },
+    {u"DATEPART",  Expression::DF_DATEPART },
+    {u"DATEADD",   Expression::DF_DATEADD  },
+    {u"DATEDIFF",  Expression::DF_DATEDIFF },
+    {u"DATETRUNC", Expression::DF_DATETRUNC}
+};
 constexpr const char16_t* kDatePartNames[Expression::kDatePartCount] = {
     u"year", u"quarter", u"month", u"dayofyear", u"day", u"weekday", u"week", u"hour", u"minute", u"second"};
 constexpr const char16_t* kWeekdayNames[7] = {u"sunday",   u"monday", u"tuesday", u"wednesday",
@@ -84,7 +90,8 @@ TString TypeList(const std::vector<Expression::Type>& types) {
 
 class RelationFormatter : public SQLRelationVisitor {
 public:
-    RelationFormatter(const SQLDialect& dialect, int startOfWeek) : m_dialect(dialect), m_startOfWeek(startOfWeek) {}
+    RelationFormatter(const SQLDialect& dialect, int startOfWeek)
+        : m_dialect(dialect), m_startOfWeek(startOfWeek) {}
 
     TString Format(const SQLRelation& relation) {
         relation.Accept(*this);
@@ -106,14 +113,16 @@ public:
                                      Ptr(condition, static_cast<bool>(r.GetCondition())));
         if (m_out.empty())
             throw DataSourceException(TString::Format(u"The %s dialect cannot write a join of type %d",
-                                                      m_dialect.GetDialectName(), static_cast<int>(r.GetJoinType())),
+                                                      m_dialect.GetDialectName(),
+                                                      static_cast<int>(r.GetJoinType())),
                                       DataSourceExceptionType::UnsupportedOperation);
     }
 
     void VisitSQLSubqueryRelation(const SQLSubqueryRelation& r) override {
         if (!r.GetSubquery())
             ThrowInvalidQuery(u"A subquery relation without a query");
-        m_out = m_dialect.FormatFromClause(u"(" + m_dialect.FormatSubquery(*r.GetSubquery()) + u")", Alias(r));
+        m_out =
+            m_dialect.FormatFromClause(u"(" + m_dialect.FormatSubquery(*r.GetSubquery()) + u")", Alias(r));
     }
 
     void VisitSQLTableRelation(const SQLTableRelation& r) override {
@@ -144,11 +153,10 @@ public:
             ThrowInvalidQuery(u"A union needs two relations");
         const TString left = RelationFormatter(m_dialect, m_startOfWeek).Format(*r.GetLeftRelation());
         const TString right = RelationFormatter(m_dialect, m_startOfWeek).Format(*r.GetRightRelation());
-        const TString text = m_dialect.FormatUnion(m_dialect.FormatSelect(u"*", left.c_str(), nullptr, nullptr,
-                                                                          nullptr, nullptr, -1.0f, SU_ROWS),
-                                                   m_dialect.FormatSelect(u"*", right.c_str(), nullptr, nullptr,
-                                                                          nullptr, nullptr, -1.0f, SU_ROWS),
-                                                   r.IsUnionAll());
+        const TString text = m_dialect.FormatUnion(
+            m_dialect.FormatSelect(u"*", left.c_str(), nullptr, nullptr, nullptr, nullptr, -1.0f, SU_ROWS),
+            m_dialect.FormatSelect(u"*", right.c_str(), nullptr, nullptr, nullptr, nullptr, -1.0f, SU_ROWS),
+            r.IsUnionAll());
         m_out = m_dialect.FormatFromClause(u"(" + text + u")", Alias(r));
     }
 
@@ -162,9 +170,8 @@ public:
                                    m_dialect.QuoteIdentifier(r.GetNameColumn()) + u", " +
                                    m_dialect.QuoteIdentifier(column) + u" AS " +
                                    m_dialect.QuoteIdentifier(r.GetValueColumn());
-            const TString one =
-                m_dialect.FormatSelect(select.c_str(), inner.c_str(), nullptr, nullptr, nullptr, nullptr, -1.0f,
-                                       SU_ROWS);
+            const TString one = m_dialect.FormatSelect(select.c_str(), inner.c_str(), nullptr, nullptr,
+                                                       nullptr, nullptr, -1.0f, SU_ROWS);
             text = text.empty() ? one : m_dialect.FormatUnion(text, one, true);
         }
         m_out = m_dialect.FormatFromClause(u"(" + text + u")", Alias(r));
@@ -186,16 +193,7 @@ SQLDialect::SQLDialect(const TString& name, const VersionNumber& version, bool s
     : BaseDialect(name, version), m_supportsLimit(supportsLimit) {}
 
 TString SQLDialect::QuoteIdentifier(const TString& name) const {
-    TString out;
-    out.reserve(name.size() + 2);
-    out += u'"';
-    for (char16_t c : name.str()) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    out += u'"';
-    return out;
+    return EncloseDoublingQuotes(name, u'"');
 }
 
 TString SQLDialect::QuoteIdentifier(const QualifiedName& name) const {
@@ -226,11 +224,17 @@ TString SQLDialect::TruncateRemoteAlias(const TString& alias, int limit) {
     return alias.left(limit - 9) + u"_" + TString::number(static_cast<long long>(hash), 16, 8, u'0');
 }
 
-bool SQLDialect::NoCaseAliasLessThan(const TString& a, const TString& b) { return a.LessIgnoreCase(b); }
+bool SQLDialect::NoCaseAliasLessThan(const TString& a, const TString& b) {
+    return a.LessIgnoreCase(b);
+}
 
-bool SQLDialect::AliasLessThanOrdinal(const TString& a, const TString& b) { return a < b; }
+bool SQLDialect::AliasLessThanOrdinal(const TString& a, const TString& b) {
+    return a < b;
+}
 
-TString SQLDialect::FormatRandom() const { return u"RANDOM()"; }
+TString SQLDialect::FormatRandom() const {
+    return u"RANDOM()";
+}
 
 TString SQLDialect::FormatSelect(const char16_t* select, const char16_t* from, const char16_t* where,
                                  const char16_t* groupBy, const char16_t* having, const char16_t* orderBy,
@@ -271,7 +275,8 @@ TString SQLDialect::FormatSelect(const char16_t* select, const char16_t* from, c
     return out;
 }
 
-SQLDialect::Statements SQLDialect::FormatSelectInto(const char16_t* select, const std::vector<TString>& columnNames,
+SQLDialect::Statements SQLDialect::FormatSelectInto(const char16_t* select,
+                                                    const std::vector<TString>& columnNames,
                                                     const char16_t* from, const char16_t* where,
                                                     const char16_t* groupBy, const char16_t* having,
                                                     const char16_t* orderBy, float limit, SortUnits units,
@@ -564,8 +569,8 @@ TString SQLDialect::FormatFuncall(const FuncallQueryExpression& call, int startO
     }
     const DialectFunction* row = FindFunction(call.GetName(), types);
     if (!row)
-        ThrowInvalidQuery(TString::Format(u"The function %s(%s) is not supported by the %s dialect", call.GetName(),
-                                          TypeList(types), GetDialectName()));
+        ThrowInvalidQuery(TString::Format(u"The function %s(%s) is not supported by the %s dialect",
+                                          call.GetName(), TypeList(types), GetDialectName()));
     return row->Format(texts);
 }
 
@@ -594,12 +599,13 @@ TString SQLDialect::FormatDatepartCall(const FuncallQueryExpression& call, Expre
         }
     }
     if (!row)
-        ThrowInvalidQuery(TString::Format(u"The function %s(%s) is not supported by the %s dialect", call.GetName(),
-                                          TypeList(types), GetDialectName()));
+        ThrowInvalidQuery(TString::Format(u"The function %s(%s) is not supported by the %s dialect",
+                                          call.GetName(), TypeList(types), GetDialectName()));
 
     const auto datePart = static_cast<Expression::DatePart>(part);
     const bool customWeek = startOfWeek != Expression::DSW_DEFAULT;
-    const TString* formula = customWeek ? GetFunctionTable().FindDatepartFormulaForCustomSOW(fn, datePart) : nullptr;
+    const TString* formula =
+        customWeek ? GetFunctionTable().FindDatepartFormulaForCustomSOW(fn, datePart) : nullptr;
     const bool usesStartOfWeek = formula != nullptr;
     if (!formula)
         formula = GetFunctionTable().FindDatepartFormula(fn, datePart);

@@ -4,13 +4,13 @@
 // its relation tree and expressions into one statement through the function table. A dialect for a
 // database overrides only the slots where its SQL differs; every slot is called through the object.
 
+#include "platform/zyncore/QualifiedName.h"
 #include "platform/zyndata/BaseDialect.h"
 #include "platform/zyndata/MetadataRecord.h"
 #include "platform/zyndata/QueryExpression.h"
 #include "platform/zyndata/SQLJoinRelation.h"
 #include "platform/zyndata/SQLRelation.h"
 #include "platform/zyndata/SQLSubquery.h"
-#include "platform/zyncore/QualifiedName.h"
 
 #include <vector>
 
@@ -74,8 +74,8 @@ public:
                                     const Rows& rows) const;
     // Multi-row INSERT ... VALUES statements, each at most `maximum` characters unless one row alone
     // is longer (0: one statement for all rows).
-    virtual Statements FormatBulkInsert(const char16_t* table, const MetadataRecordList& columns, const Rows& rows,
-                                        std::size_t maximum) const;
+    virtual Statements FormatBulkInsert(const char16_t* table, const MetadataRecordList& columns,
+                                        const Rows& rows, std::size_t maximum) const;
     virtual Statements FormatExplainPlan(const char16_t* statement) const;
     // "SET TRANSACTION ISOLATION LEVEL ..."; a level outside 1..8 is a logic error.
     virtual TString FormatSetIsolationLevel(int level) const;
@@ -83,7 +83,8 @@ public:
     // The whole logical select as one statement.
     virtual TString FormatSubquery(const SQLSubquery& query) const;
     // A relation as the text of a FROM clause.
-    virtual TString FormatRelation(const SQLRelation& relation, int startOfWeek = Expression::DSW_DEFAULT) const;
+    virtual TString FormatRelation(const SQLRelation& relation,
+                                   int startOfWeek = Expression::DSW_DEFAULT) const;
     // An expression through the function table; a function the table lacks is an invalid query.
     virtual TString FormatExpression(const QueryExpression& expression,
                                      int startOfWeek = Expression::DSW_DEFAULT) const;

@@ -9,8 +9,8 @@
 class SQLPivotRelation : public SQLRelation {
 public:
     SQLPivotRelation(const TString& name, SQLRelationRef relation, std::vector<TString> pivotedColumns,
-                     const TString& nameColumn, const TString& valueColumn, const RelationAttributes& attributes = {},
-                     const RelationColumns& columns = {});
+                     const TString& nameColumn, const TString& valueColumn,
+                     const RelationAttributes& attributes = {}, const RelationColumns& columns = {});
 
     Kind GetKind() const override { return Pivot; }
     void Accept(SQLRelationVisitor& visitor) const override;

@@ -5,7 +5,8 @@
 #include <utility>
 
 SQLStoredProcRelation::SQLStoredProcRelation(const TString& name, const QualifiedName& procedure,
-                                             const RelationAttributes& attributes, const RelationColumns& columns,
+                                             const RelationAttributes& attributes,
+                                             const RelationColumns& columns,
                                              const MetadataRecordList& formalParameters,
                                              const ParameterMap& actualParameters, SQLRelationRef delegated,
                                              const ParameterMap& delegatedKey, const TString& tempTableName)
@@ -13,4 +14,6 @@ SQLStoredProcRelation::SQLStoredProcRelation(const TString& name, const Qualifie
       m_actual(actualParameters), m_delegated(std::move(delegated)), m_delegatedKey(delegatedKey),
       m_tempTableName(tempTableName) {}
 
-void SQLStoredProcRelation::Accept(SQLRelationVisitor& visitor) const { visitor.VisitSQLStoredProcRelation(*this); }
+void SQLStoredProcRelation::Accept(SQLRelationVisitor& visitor) const {
+    visitor.VisitSQLStoredProcRelation(*this);
+}

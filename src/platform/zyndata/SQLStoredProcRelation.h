@@ -2,10 +2,10 @@
 // A stored procedure whose result set is read as a relation: the procedure, its formal parameters and
 // the values bound to them, and optionally the relation (usually a temporary table) that delegates it.
 
-#include "platform/zyndata/MetadataRecord.h"
-#include "platform/zyndata/SQLRelation.h"
 #include "platform/zyncore/DataValue.h"
 #include "platform/zyncore/QualifiedName.h"
+#include "platform/zyndata/MetadataRecord.h"
+#include "platform/zyndata/SQLRelation.h"
 
 #include <map>
 
@@ -28,10 +28,11 @@ public:
     };
     using ParameterMap = std::map<TString, ActualParameter>;
 
-    SQLStoredProcRelation(const TString& name, const QualifiedName& procedure, const RelationAttributes& attributes,
-                          const RelationColumns& columns, const MetadataRecordList& formalParameters,
-                          const ParameterMap& actualParameters, SQLRelationRef delegated = {},
-                          const ParameterMap& delegatedKey = {}, const TString& tempTableName = {});
+    SQLStoredProcRelation(const TString& name, const QualifiedName& procedure,
+                          const RelationAttributes& attributes, const RelationColumns& columns,
+                          const MetadataRecordList& formalParameters, const ParameterMap& actualParameters,
+                          SQLRelationRef delegated = {}, const ParameterMap& delegatedKey = {},
+                          const TString& tempTableName = {});
 
     Kind GetKind() const override { return StoredProc; }
     void Accept(SQLRelationVisitor& visitor) const override;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-SQLSubquery::SQLSubquery(const QualifiedName& name, SQLRelationRef from) : m_name(name), m_from(std::move(from)) {}
+SQLSubquery::SQLSubquery(const QualifiedName& name, SQLRelationRef from)
+    : m_name(name), m_from(std::move(from)) {}
 
 void SQLSubquery::AddSelect(QueryExpressionRef expression, const TString& alias) {
     m_select.push_back({std::move(expression), alias});

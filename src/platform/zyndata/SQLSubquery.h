@@ -3,9 +3,9 @@
 // sample. The dialect writes it as SQL (SQLDialect::FormatSubquery); as the inside of an
 // SQLSubqueryRelation it is a derived table under its alias.
 
+#include "platform/zyncore/QualifiedName.h"
 #include "platform/zyndata/QueryExpression.h"
 #include "platform/zyndata/SQLRelation.h"
-#include "platform/zyncore/QualifiedName.h"
 
 #include <vector>
 
@@ -15,7 +15,13 @@ enum SortDirection : int { SD_ASCENDING = 0, SD_DESCENDING = 1 };
 // How a row limit is read: a percentage of the rows, a number of rows, a random sample of a
 // percentage or of a number of rows; SU_ROWS_NESTED is a number of rows that may be applied inside a
 // custom-SQL relation, which the base writes like SU_ROWS.
-enum SortUnits : int { SU_PERCENT = 0, SU_ROWS = 1, SU_RANDOM_PERCENT = 2, SU_RANDOM_ROWS = 3, SU_ROWS_NESTED = 4 };
+enum SortUnits : int {
+    SU_PERCENT = 0,
+    SU_ROWS = 1,
+    SU_RANDOM_PERCENT = 2,
+    SU_RANDOM_ROWS = 3,
+    SU_ROWS_NESTED = 4
+};
 
 class SQLSubquery : public RefCntObject {
 public:

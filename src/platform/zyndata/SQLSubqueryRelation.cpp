@@ -5,10 +5,13 @@
 
 #include <utility>
 
-SQLSubqueryRelation::SQLSubqueryRelation(RefCntPtr<const SQLSubquery> subquery, const RelationAttributes& attributes,
-                                         const RelationColumns& columns)
-    : SQLRelation(subquery ? subquery->GetAlias() : TString(), attributes, columns), m_subquery(std::move(subquery)) {}
+SQLSubqueryRelation::SQLSubqueryRelation(RefCntPtr<const SQLSubquery> subquery,
+                                         const RelationAttributes& attributes, const RelationColumns& columns)
+    : SQLRelation(subquery ? subquery->GetAlias() : TString(), attributes, columns),
+      m_subquery(std::move(subquery)) {}
 
 SQLSubqueryRelation::~SQLSubqueryRelation() = default;
 
-void SQLSubqueryRelation::Accept(SQLRelationVisitor& visitor) const { visitor.VisitSQLSubqueryRelation(*this); }
+void SQLSubqueryRelation::Accept(SQLRelationVisitor& visitor) const {
+    visitor.VisitSQLSubqueryRelation(*this);
+}

@@ -6,4 +6,6 @@ SQLTableRelation::SQLTableRelation(const TString& name, const QualifiedName& tab
                                    const RelationAttributes& attributes, const RelationColumns& columns)
     : SQLRelation(name, attributes, columns), m_table(table) {}
 
-void SQLTableRelation::Accept(SQLRelationVisitor& visitor) const { visitor.VisitSQLTableRelation(*this); }
+void SQLTableRelation::Accept(SQLRelationVisitor& visitor) const {
+    visitor.VisitSQLTableRelation(*this);
+}

@@ -4,8 +4,8 @@
 // instance; a constructor that asks for another singleton re-enters the lock. The instance is
 // destroyed at exit.
 
-#include "platform/zyndata/BaseDialect.h"
 #include "platform/zyncore/AutoSynchronize.h"
+#include "platform/zyndata/BaseDialect.h"
 
 #include <atomic>
 

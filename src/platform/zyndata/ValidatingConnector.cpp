@@ -57,7 +57,8 @@ bool IsPublic(const TString& key) {
 }
 } // namespace
 
-ConnectionAttributes ValidatingConnector::ExtractUnknownKeychainAttributes(const ConnectionAttributes& attrs) {
+ConnectionAttributes
+ValidatingConnector::ExtractUnknownKeychainAttributes(const ConnectionAttributes& attrs) {
     ConnectionAttributes out;
     for (const auto& [key, value] : attrs)
         if (!IsPublic(key))

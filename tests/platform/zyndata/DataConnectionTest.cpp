@@ -7,8 +7,8 @@
 #include "platform/zyndata/ProtocolPool.h"
 #include "platform/zyndata/RegisterDataSources.h"
 #include "platform/zyndata/SQLConnection.h"
-#include "platform/zyndata/SQLQuery.h"
 #include "platform/zyndata/SQLJoinRelation.h"
+#include "platform/zyndata/SQLQuery.h"
 #include "platform/zyndata/SQLTableRelation.h"
 #include "platform/zyndata/SQLTextRelation.h"
 #include "platform/zyndata/Singleton.h"
@@ -48,7 +48,9 @@ protected:
     }
 };
 
-ProtocolRef CreateFake(const ConnectionAttributes& attrs) { return MakeRefCnt<FakeProtocol>(attrs); }
+ProtocolRef CreateFake(const ConnectionAttributes& attrs) {
+    return MakeRefCnt<FakeProtocol>(attrs);
+}
 RefCntPtr<DataConnection> CreateFakeConnection(const ConnectionAttributes& attrs) {
     return MakeRefCnt<SQLConnection>(attrs, Singleton<PlainDialect>::Instance());
 }
@@ -81,7 +83,10 @@ protected:
         Protocol::ResetForTests();
         RegisterDataSources::ResetForTests();
     }
-    const ConnectionAttributes attrs{{u"class", u"fake"}, {u"server", u"db1"}};
+    const ConnectionAttributes attrs{
+        {u"class",  u"fake"},
+        {u"server", u"db1" }
+    };
 };
 
 // Allows capability 11 to be customized, as connectors do in SetAllowableCustomizations.
@@ -96,7 +101,10 @@ public:
 TEST_F(DataConnectionTest, CapabilitiesAreTriStateAndAllowedCustomizationsWin) {
     ConnectionAttributes a = attrs;
     a[TString(DataConnection::attrProtocolCustomizations)] =
-        DataConnectionCustomization::FlattenCustomizations({{u"CAP_CREATE_TEMP_TABLES", u"yes"}, {u"CAP_64BIT_CALCULATIONS", u"no"}});
+        DataConnectionCustomization::FlattenCustomizations({
+            {u"CAP_CREATE_TEMP_TABLES", u"yes"},
+            {u"CAP_64BIT_CALCULATIONS", u"no" }
+    });
     CustomizableConnection c(a, Singleton<PlainDialect>::Instance());
     // Undefined reads false.
     EXPECT_FALSE(c.IsCapabilityDefined(CAP_QUERY_SORT_BY));
@@ -119,10 +127,18 @@ TEST_F(DataConnectionTest, CapabilitiesAreTriStateAndAllowedCustomizationsWin) {
 }
 
 TEST_F(DataConnectionTest, CustomizationsRoundTripThroughTheAttribute) {
-    const DataConnectionCustomization::Map m{{u"CAP_A", u"yes"}, {u"odd", u"x;y={z}"}, {u"sp", u" lead"}};
-    EXPECT_EQ(DataConnectionCustomization::UnflattenCustomizations(DataConnectionCustomization::FlattenCustomizations(m)), m);
+    const DataConnectionCustomization::Map m{
+        {u"CAP_A", u"yes"    },
+        {u"odd",   u"x;y={z}"},
+        {u"sp",    u" lead"  }
+    };
+    EXPECT_EQ(DataConnectionCustomization::UnflattenCustomizations(
+                  DataConnectionCustomization::FlattenCustomizations(m)),
+              m);
     EXPECT_EQ(DataConnectionCustomization::UnflattenCustomizations(u"a=1;garbage;b={unclosed"),
-              (DataConnectionCustomization::Map{{u"a", u"1"}}));
+              (DataConnectionCustomization::Map{
+                  {u"a", u"1"}
+    }));
     EXPECT_EQ(DataSourceCapabilityNames::Singleton().GetName(11), TString(u"CAP_CREATE_TEMP_TABLES"));
     EXPECT_EQ(DataSourceCapabilityNames::Singleton().GetName(4711), TString(u"CAP_4711"));
     EXPECT_EQ(DataSourceCapabilityNames::Singleton().GetValue(u"CAP_4711"), 4711);
@@ -175,7 +191,11 @@ TEST_F(DataConnectionTest, ResultCacheReplaysAndHonoursTheCachingBits) {
 }
 
 TEST_F(DataConnectionTest, UnknownClassAndFailedConnectAreDataSourceExceptions) {
-    SQLConnection c({{u"class", u"unknown"}}, Singleton<PlainDialect>::Instance());
+    SQLConnection c(
+        {
+            {u"class", u"unknown"}
+    },
+        Singleton<PlainDialect>::Instance());
     try {
         c.Connect();
         FAIL() << "no exception";
@@ -187,7 +207,8 @@ TEST_F(DataConnectionTest, UnknownClassAndFailedConnectAreDataSourceExceptions) 
 TEST_F(DataConnectionTest, RethrowConnectExceptionPutsTheMessageFirstAndKeepsTheType) {
     try {
         try {
-            throw DataSourceException(u"password authentication failed", DataSourceExceptionType::IncorrectPassword);
+            throw DataSourceException(u"password authentication failed",
+                                      DataSourceExceptionType::IncorrectPassword);
         } catch (...) {
             DataConnection::RethrowConnectException(u"Unable to connect to db1");
         }
@@ -256,7 +277,9 @@ TEST_F(DataConnectionTest, InsertsFallBackToBulkInsertStatements) {
     public:
         explicit Rows(MetadataRecordList cols) : EmptyTupleSource(std::move(cols)) {}
         bool HasMoreTuples() override { return m_n < 2500; }
-        TupleRef NextTuple() override { return MakeRefCnt<Tuple>(std::vector<DataValue>{DataValue::MakeInt(m_n++)}); }
+        TupleRef NextTuple() override {
+            return MakeRefCnt<Tuple>(std::vector<DataValue>{DataValue::MakeInt(m_n++)});
+        }
         int m_n = 0;
     };
     c.InsertDataImpl(QualifiedName(TString(u"t")), cols, MakeRefCnt<Rows>(cols), {});
@@ -287,19 +310,35 @@ TEST_F(DataConnectionTest, RegistrarRunsTheExtraRegistrationOnceAndSelectsDialec
     EXPECT_FALSE(DataConnection::DataConnectionRegistered(u"other"));
     RefCntPtr<DataConnection> made = DataConnectionFactory::CreateConnection(attrs);
     EXPECT_NE(dynamic_cast<SQLConnection*>(made.get()), nullptr);
-    EXPECT_THROW(DataConnectionFactory::CreateConnection({{u"class", u"other"}}), DataSourceException);
+    EXPECT_THROW(DataConnectionFactory::CreateConnection({
+                     {u"class", u"other"}
+    }),
+                 DataSourceException);
     const BaseDialect* own = Singleton<PlainDialect>::Instance();
     EXPECT_EQ(BaseDialect::GetDialect(attrs, VersionNumber(9, 1, 0), nullptr, nullptr), own);
     // A null answer keeps the connection's own dialect.
     const PlainDialect* fallback = own == nullptr ? nullptr : static_cast<const PlainDialect*>(own);
     EXPECT_EQ(BaseDialect::GetDialect(attrs, VersionNumber(8, 0, 0), nullptr, fallback), fallback);
-    EXPECT_EQ(BaseDialect::GetDialect({{u"class", u"other"}}, VersionNumber(9, 1, 0), nullptr, nullptr), nullptr);
+    EXPECT_EQ(BaseDialect::GetDialect(
+                  {
+                      {u"class", u"other"}
+    },
+                  VersionNumber(9, 1, 0), nullptr, nullptr),
+              nullptr);
 }
 
 TEST_F(DataConnectionTest, KeychainTakesTheUnknownAttributes) {
-    ConnectionAttributes a{{u"class", u"fake"}, {u"server", u"s"}, {u"password", u"p"}, {u"ACCESSTOKEN", u"t"}};
+    ConnectionAttributes a{
+        {u"class",       u"fake"},
+        {u"server",      u"s"   },
+        {u"password",    u"p"   },
+        {u"ACCESSTOKEN", u"t"   }
+    };
     EXPECT_EQ(ValidatingConnector::ExtractKeychainAttributes(a),
-              (ConnectionAttributes{{u"password", u"p"}, {u"ACCESSTOKEN", u"t"}}));
+              (ConnectionAttributes{
+                  {u"password",    u"p"},
+                  {u"ACCESSTOKEN", u"t"}
+    }));
 }
 
 TEST_F(DataConnectionTest, MetadataIsReadPerRelationWithoutRows) {

@@ -13,7 +13,8 @@ RefCntPtr<DialectFunction> Row(const TString& name, std::vector<E::Type> args, c
 TEST(DialectFunctionTable, LaterRowReplacesOnlyWhenFlagged) {
     DialectFunctionTable t;
     EXPECT_EQ(t.Add(Row(u"ABS", {E::ET_REAL}, u"ABS(%1)"), false), DialectFunctionTable::AddResult::Added);
-    EXPECT_EQ(t.Add(Row(u"ABS", {E::ET_REAL}, u"FABS(%1)"), false), DialectFunctionTable::AddResult::DuplicateKept);
+    EXPECT_EQ(t.Add(Row(u"ABS", {E::ET_REAL}, u"FABS(%1)"), false),
+              DialectFunctionTable::AddResult::DuplicateKept);
     EXPECT_EQ(t.FindExact(u"ABS", {E::ET_REAL})->GetFormula(), TString(u"ABS(%1)"));
     EXPECT_EQ(t.GetDuplicates().size(), 1u);
     EXPECT_EQ(t.Add(Row(u"ABS", {E::ET_REAL}, u"@ %1"), true), DialectFunctionTable::AddResult::Replaced);
@@ -33,14 +34,14 @@ TEST(DialectFunctionTable, LookupPrefersExactTypesThenFewestWidenings) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {{E::ET_REAL, E::ET_REAL}, u"real"},
-        {{E::ET_INT, E::ET_REAL}, u"int-real"},
-        {{E::ET_INT, E::ET_INT}, u"int-real"},
-        {{E::ET_REAL, E::ET_INT}, u"real"},
-        {{E::ET_DATE, E::ET_DATETIME}, u"datetime"},
+        {{E::ET_REAL, E::ET_REAL},        u"real"    },
+        {{E::ET_INT, E::ET_REAL},         u"int-real"},
+        {{E::ET_INT, E::ET_INT},          u"int-real"},
+        {{E::ET_REAL, E::ET_INT},         u"real"    },
+        {{E::ET_DATE, E::ET_DATETIME},    u"datetime"},
         {{E::ET_UNKNOWN, E::ET_DATETIME}, u"datetime"},
-        {{E::ET_STRING, E::ET_STRING}, nullptr},
-        {{E::ET_REAL}, nullptr},
+        {{E::ET_STRING, E::ET_STRING},    nullptr    },
+        {{E::ET_REAL},                    nullptr    },
     };
     for (const Case& c : cases) {
         const DialectFunction* f = t.Find(u"==", c.args);

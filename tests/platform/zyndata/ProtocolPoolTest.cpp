@@ -1,7 +1,8 @@
+#include "platform/zyndata/ProtocolPool.h"
+
 #include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/Protocol.h"
-#include "platform/zyndata/ProtocolPool.h"
 #include "platform/zyndata/SQLConnection.h"
 #include "platform/zyndata/SQLQuery.h"
 #include "platform/zyndata/Singleton.h"
@@ -27,14 +28,19 @@ protected:
     TupleSourceRef RunQueryImpl(const Query& q, const MetadataRecordList&) override {
         s_ran.push_back(q.GetQueryString());
         if (s_broken)
-            throw DataSourceException(u"server closed the connection", DataSourceExceptionType::ConnectionLost);
+            throw DataSourceException(u"server closed the connection",
+                                      DataSourceExceptionType::ConnectionLost);
         return {};
     }
 };
 
-ProtocolRef Create(const ConnectionAttributes& attrs) { return MakeRefCnt<CountingProtocol>(attrs); }
+ProtocolRef Create(const ConnectionAttributes& attrs) {
+    return MakeRefCnt<CountingProtocol>(attrs);
+}
 // Forgets the port, so maps that differ only there are one connection.
-void Normalise(ConnectionAttributes& attrs) { attrs.erase(u"port"); }
+void Normalise(ConnectionAttributes& attrs) {
+    attrs.erase(u"port");
+}
 
 TupleSourceRef Rows(int n, const TString& text = u"x") {
     MetadataRecordList cols{MetadataRecord(MetadataRecord::MC_COLUMN, u"c", 130, DT_STRING)};
@@ -64,7 +70,11 @@ protected:
         ProtocolPool::SetCurrent(nullptr);
         Protocol::ResetForTests();
     }
-    const ConnectionAttributes attrs{{u"class", u"pooled"}, {u"server", u"s"}, {u"port", u"1"}};
+    const ConnectionAttributes attrs{
+        {u"class",  u"pooled"},
+        {u"server", u"s"     },
+        {u"port",   u"1"     }
+    };
 };
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "platform/zyndata/RelationAliasEnumerator.h"
 #include "platform/zyndata/RelationCloner.h"
+
+#include "platform/zyndata/RelationAliasEnumerator.h"
 #include "platform/zyndata/SQLJoinRelation.h"
 #include "platform/zyndata/SQLPivotRelation.h"
 #include "platform/zyndata/SQLRelationVisitorImpl.h"
@@ -15,7 +16,10 @@
 namespace {
 
 SQLRelationRef Table(const TString& alias, const TString& schema, const TString& table) {
-    return MakeRefCnt<SQLTableRelation>(alias, QualifiedName(schema, table), RelationAttributes{{u"k", u"v"}},
+    return MakeRefCnt<SQLTableRelation>(alias, QualifiedName(schema, table),
+                                        RelationAttributes{
+                                            {u"k", u"v"}
+    },
                                         RelationColumns{{{u"name", u"c1"}}});
 }
 
@@ -30,8 +34,8 @@ SQLRelationRef SampleTree() {
     auto sub = MakeRefCnt<SQLSubquery>(QualifiedName(TString(u"sq")), Table(u"inner", u"s", u"t"));
     auto join2 = MakeRefCnt<SQLJoinRelation>(SQL_JOIN_INNER, SQLRelationRef(join1), SQLRelationRef(text),
                                              QueryExpressionRef());
-    auto pivot = MakeRefCnt<SQLPivotRelation>(u"p", Table(u"w", u"s", u"wide"), std::vector<TString>{u"q1", u"q2"},
-                                              u"quarter", u"amount");
+    auto pivot = MakeRefCnt<SQLPivotRelation>(u"p", Table(u"w", u"s", u"wide"),
+                                              std::vector<TString>{u"q1", u"q2"}, u"quarter", u"amount");
     auto join3 = MakeRefCnt<SQLJoinRelation>(SQL_JOIN_FULL, SQLRelationRef(join2), SQLRelationRef(pivot),
                                              QueryExpressionRef());
     return MakeRefCnt<SQLJoinRelation>(SQL_JOIN_RIGHT, SQLRelationRef(join3),
@@ -43,7 +47,9 @@ SQLRelationRef SampleTree() {
 class OrderRecorder : public SQLRelationVisitorImpl {
 public:
     std::vector<TString> seen;
-    void VisitSQLTableRelation(const SQLTableRelation& r) override { seen.push_back(u"table:" + r.GetName()); }
+    void VisitSQLTableRelation(const SQLTableRelation& r) override {
+        seen.push_back(u"table:" + r.GetName());
+    }
     void VisitSQLTextRelation(const SQLTextRelation& r) override { seen.push_back(u"text:" + r.GetName()); }
     void VisitSQLStoredProcRelation(const SQLStoredProcRelation& r) override {
         seen.push_back(u"proc:" + r.GetName());
@@ -80,10 +86,12 @@ public:
         out += u")";
     }
     void VisitSQLTableRelation(const SQLTableRelation& r) override {
-        out += u"table:" + r.GetName() + u"=" + r.GetTableName().GetFullValue() + u"{" + r.GetAttribute(u"k") +
-               TString::Format(u"/%d}", static_cast<int>(r.GetColumns().size()));
+        out += u"table:" + r.GetName() + u"=" + r.GetTableName().GetFullValue() + u"{" +
+               r.GetAttribute(u"k") + TString::Format(u"/%d}", static_cast<int>(r.GetColumns().size()));
     }
-    void VisitSQLStoredProcRelation(const SQLStoredProcRelation& r) override { out += u"proc:" + r.GetName(); }
+    void VisitSQLStoredProcRelation(const SQLStoredProcRelation& r) override {
+        out += u"proc:" + r.GetName();
+    }
     void VisitSQLTextRelation(const SQLTextRelation& r) override { out += u"text:" + r.GetSQL(); }
     void VisitSQLUnionRelation(const SQLUnionRelation& r) override {
         out += u"union(";
@@ -110,7 +118,7 @@ TString Text(const SQLRelationRef& r) {
 TEST(SQLRelationVisitorImpl, WalksLeftBeforeRightAndIntoPivotsAndSubqueries) {
     OrderRecorder recorder;
     recorder.Visit(SampleTree().get());
-    const std::vector<TString> expected{u"table:o", u"table:c", u"table:a", u"text:Custom SQL Query",
+    const std::vector<TString> expected{u"table:o", u"table:c",    u"table:a", u"text:Custom SQL Query",
                                         u"table:w", u"table:inner"};
     EXPECT_EQ(recorder.seen, expected);
 }
@@ -149,12 +157,12 @@ TEST(RelationCloner, VisitThatPushesNothingKeepsTheRelation) {
 TEST(RelationAliasEnumerator, MapsTableAliasesToNamesAndOthersToEmpty) {
     auto aliases = RelationAliasEnumerator::Enumerate(SampleTree().get());
     std::map<TString, QualifiedName> expected{
-        {u"o", QualifiedName(TString(u"public"), TString(u"orders"))},
-        {u"c", QualifiedName(TString(u"public"), TString(u"customers"))},
-        {u"a", QualifiedName(TString(u"archive"), TString(u"customers"))},
-        {u"Custom SQL Query", QualifiedName()},
-        {u"w", QualifiedName(TString(u"s"), TString(u"wide"))},
-        {u"sq", QualifiedName()},
+        {u"o",                               QualifiedName(TString(u"public"),  TString(u"orders"))},
+        {u"c",                                  QualifiedName(TString(u"public"),                                                                TString(u"customers"))},
+        {u"a",            QualifiedName(TString(u"archive"),TString(u"customers"))},
+        {u"Custom SQL Query",QualifiedName()                   },
+        {u"w",                QualifiedName(TString(u"s"),                                             TString(u"wide"))},
+        {u"sq",                               QualifiedName()                     },
     };
     EXPECT_EQ(aliases, expected);
     EXPECT_TRUE(RelationAliasEnumerator::Enumerate(nullptr).empty());

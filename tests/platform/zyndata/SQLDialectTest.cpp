@@ -1,8 +1,9 @@
+#include "platform/zyndata/SQLDialect.h"
+
+#include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/FuncallQueryExpression.h"
 #include "platform/zyndata/IdentifierQueryExpression.h"
 #include "platform/zyndata/LiteralQueryExpression.h"
-#include "platform/zyndata/DataSourceException.h"
-#include "platform/zyndata/SQLDialect.h"
 #include "platform/zyndata/SQLJoinRelation.h"
 #include "platform/zyndata/SQLSubquery.h"
 #include "platform/zyndata/SQLSubqueryRelation.h"
@@ -10,9 +11,8 @@
 #include "platform/zyndata/SQLTextRelation.h"
 #include "platform/zyndata/Singleton.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 using E = Expression;
@@ -50,24 +50,35 @@ public:
         AddDatepartFormulaForCustomSOW(E::DF_DATEPART, E::DP_WEEK, u"WEEKNO(%2, %3)");
         AddSupportedAgg(8);
     }
-    TString FormatOrderBy(const char16_t* orderBy, const char16_t* expression, SortDirection d) const override {
+    TString FormatOrderBy(const char16_t* orderBy, const char16_t* expression,
+                          SortDirection d) const override {
         return SQLDialect::FormatOrderBy(orderBy, expression, d) +
                (d == SD_DESCENDING ? u" NULLS LAST" : u" NULLS FIRST");
     }
 };
 
-const TestDialect& Dialect() { return *Singleton<TestDialect>::Instance(); }
+const TestDialect& Dialect() {
+    return *Singleton<TestDialect>::Instance();
+}
 
 QueryExpressionRef Col(const TString& rel, const TString& col, E::Type t) {
     return MakeRefCnt<IdentifierQueryExpression>(QualifiedName(rel, col), t);
 }
-QueryExpressionRef Str(const TString& s) { return MakeRefCnt<LiteralQueryExpression>(DataValue::MakeString(s)); }
-QueryExpressionRef Real(double d) { return MakeRefCnt<LiteralQueryExpression>(DataValue::MakeReal(d)); }
-QueryExpressionRef Int(std::int64_t i) { return MakeRefCnt<LiteralQueryExpression>(DataValue::MakeInt(i)); }
+QueryExpressionRef Str(const TString& s) {
+    return MakeRefCnt<LiteralQueryExpression>(DataValue::MakeString(s));
+}
+QueryExpressionRef Real(double d) {
+    return MakeRefCnt<LiteralQueryExpression>(DataValue::MakeReal(d));
+}
+QueryExpressionRef Int(std::int64_t i) {
+    return MakeRefCnt<LiteralQueryExpression>(DataValue::MakeInt(i));
+}
 QueryExpressionRef Call(const TString& name, std::vector<QueryExpressionRef> args) {
     return MakeRefCnt<FuncallQueryExpression>(name, std::move(args));
 }
-SQLRelationRef Orders() { return MakeRefCnt<SQLTableRelation>(u"o", QualifiedName(TString(u"public"), TString(u"orders"))); }
+SQLRelationRef Orders() {
+    return MakeRefCnt<SQLTableRelation>(u"o", QualifiedName(TString(u"public"), TString(u"orders")));
+}
 
 struct Case {
     const char* name;
@@ -82,6 +93,7 @@ RefCntPtr<SQLSubquery> Select(SQLRelationRef from) {
 } // namespace
 
 TEST(SQLDialect, WritesQueryTreesAsSQL) {
+    // clang-format off
     const Case cases[] = {
         {"whole table", [] { return Select(Orders()); }, u"SELECT *\nFROM \"public\".\"orders\" \"o\""},
         {"columns, filter and limit",
@@ -174,6 +186,7 @@ TEST(SQLDialect, WritesQueryTreesAsSQL) {
          },
          u"SELECT TO_NCHAR(\"o\".\"name\"),\n  CAST(3 AS TEXT),\n  ('a' || '%1')\nFROM \"public\".\"orders\" \"o\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Dialect().FormatSubquery(*c.build()).toStdString(), TString(c.sql).toStdString());
@@ -182,10 +195,12 @@ TEST(SQLDialect, WritesQueryTreesAsSQL) {
 
 TEST(SQLDialect, QuotingDoublesTheQuoteCharacter) {
     EXPECT_EQ(Dialect().QuoteIdentifier(TString(u"a\"b")), TString(u"\"a\"\"b\""));
-    EXPECT_EQ(Dialect().QuoteIdentifier(QualifiedName(TString(u"s"), TString(u"t x"))), TString(u"\"s\".\"t x\""));
+    EXPECT_EQ(Dialect().QuoteIdentifier(QualifiedName(TString(u"s"), TString(u"t x"))),
+              TString(u"\"s\".\"t x\""));
     EXPECT_EQ(Dialect().QuoteStringLiteral(u"it's"), TString(u"'it''s'"));
     EXPECT_EQ(Dialect().QuoteStringLiteral(u""), TString(u"''"));
-    EXPECT_EQ(Dialect().FormatDataValue(DataValue::MakeSpecial(DataValue::SV_NULL, DT_STRING)), TString(u"NULL"));
+    EXPECT_EQ(Dialect().FormatDataValue(DataValue::MakeSpecial(DataValue::SV_NULL, DT_STRING)),
+              TString(u"NULL"));
 }
 
 TEST(SQLDialect, UnknownFunctionOrJoinIsAClearFailure) {
@@ -246,7 +261,8 @@ TEST(SQLDialect, FunctionTableInvariants) {
 }
 
 TEST(BaseDialect, TypeConversionUsesTheTableRows) {
-    EXPECT_EQ(Dialect().AddVeltaraTypeConversion(u"x", E::ET_REAL, E::ET_STRING), TString(u"CAST(x AS TEXT)"));
+    EXPECT_EQ(Dialect().AddVeltaraTypeConversion(u"x", E::ET_REAL, E::ET_STRING),
+              TString(u"CAST(x AS TEXT)"));
     EXPECT_EQ(Dialect().AddVeltaraTypeConversion(u"x", E::ET_REAL, E::ET_REAL), TString(u"x"));
     EXPECT_TRUE(Dialect().HasVeltaraTypeConversion(E::ET_REAL, E::ET_STRING));
     EXPECT_FALSE(Dialect().HasVeltaraTypeConversion(E::ET_DATE, E::ET_STRING));

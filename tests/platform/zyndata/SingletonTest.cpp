@@ -1,9 +1,9 @@
 #include "platform/zyndata/Singleton.h"
+
 #include "platform/zyndata/SQLDialect.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
