@@ -3,6 +3,7 @@
 #include "platform/zyncore/Log.h"
 #include "platform/zynmixins/ODBCConnectStringConstants.h"
 #include "platform/zynmixins/ODBCConstants.h"
+#include "platform/zynmixins/ODBCDrivers.h"
 
 #include <algorithm>
 
@@ -41,13 +42,6 @@ bool IsSimpleBracedName(const TString& value) {
         if (value[i] == u'{' || value[i] == u'}' || value[i] < 0x20)
             return false;
     return true;
-}
-
-TString StripBraces(const TString& value) {
-    const TString v = value.trimmed();
-    if (v.size() >= 2 && v[0] == u'{' && v[v.size() - 1] == u'}')
-        return v.mid(1, v.GetLength() - 2).replaced(u"}}", u"}");
-    return v;
 }
 
 const TString* FindKey(const ODBCConnectString::AttributeMap& map, const TString& key, bool ignoreCase) {
@@ -155,7 +149,7 @@ bool ODBCConnectString::IsRefusedKey(const KeyValue& pair, const std::set<TStrin
     if (key.empty() || key.Find(u'{') >= 0 || key.Find(u'}') >= 0)
         return true;
     if (key.EqualsIgnoreCase(ODBCConnectStringConstants::KEY_DRIVER))
-        return installedDrivers.count(StripBraces(pair.value)) == 0;
+        return installedDrivers.count(ODBCDrivers::StripBraces(pair.value)) == 0;
     return false;
 }
 
