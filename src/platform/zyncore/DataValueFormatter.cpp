@@ -1,5 +1,7 @@
 #include "platform/zyncore/DataValueFormatter.h"
 
+#include "platform/zyncore/QuotedText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -120,14 +122,5 @@ void DataValueFormatter::InspectString(const Collation&, const TString& text) {
 }
 
 TString DataValueFormatter::QuoteStringLiteral(const TString& text) const {
-    TString out;
-    out.reserve(text.size() + 2);
-    out += u'\'';
-    for (const char16_t c : text.str()) {
-        out += c;
-        if (c == u'\'')
-            out += u'\'';
-    }
-    out += u'\'';
-    return out;
+    return EncloseInQuotes(text, u'\'');
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -101,6 +102,32 @@ bool ValidParts(const Parts& p) noexcept {
     return p.year >= 1 && p.year <= 9999 && p.month >= 1 && p.month <= 12 && p.day >= 1 &&
            p.day <= DaysInMonth(p.year, p.month) && p.hour >= 0 && p.hour <= 23 && p.minute >= 0 &&
            p.minute <= 59 && p.second >= 0 && p.second <= 59 && p.micro >= 0 && p.micro < kUsPerSecond;
+}
+
+struct Field {
+    int* value;
+    int width;
+};
+
+// The fixed-width field a pattern letter stands for (%Y, %m, %d, %H, %M, %S, %s).
+std::optional<Field> FixedField(char16_t letter, Parts& p) {
+    switch (letter) {
+    case u'Y':
+        return Field{&p.year, 4};
+    case u'm':
+        return Field{&p.month, 2};
+    case u'd':
+        return Field{&p.day, 2};
+    case u'H':
+        return Field{&p.hour, 2};
+    case u'M':
+        return Field{&p.minute, 2};
+    case u'S':
+    case u's':
+        return Field{&p.second, 2};
+    default:
+        return std::nullopt;
+    }
 }
 
 void AppendNumber(TString& out, int value, int width) {
@@ -334,7 +361,7 @@ void DateTime::SetTime(int hour, int minute, int second, double fraction) {
 }
 
 TString DateTime::Format(const TString& pattern) const {
-    const Parts p = Split(m_us);
+    Parts p = Split(m_us);
     TString out;
     out.reserve(pattern.size() + 8);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -343,26 +370,12 @@ TString DateTime::Format(const TString& pattern) const {
             out += c;
             continue;
         }
-        switch (pattern[++i]) {
-        case u'Y':
-            AppendNumber(out, p.year, 4);
-            break;
-        case u'm':
-            AppendNumber(out, p.month, 2);
-            break;
-        case u'd':
-            AppendNumber(out, p.day, 2);
-            break;
-        case u'H':
-            AppendNumber(out, p.hour, 2);
-            break;
-        case u'M':
-            AppendNumber(out, p.minute, 2);
-            break;
-        case u'S':
-        case u's':
-            AppendNumber(out, p.second, 2);
-            break;
+        const char16_t letter = pattern[++i];
+        if (const auto field = FixedField(letter, p)) {
+            AppendNumber(out, *field->value, field->width);
+            continue;
+        }
+        switch (letter) {
         case u'f':
             AppendNumber(out, p.micro, 6);
             break;
@@ -374,7 +387,7 @@ TString DateTime::Format(const TString& pattern) const {
             break;
         default:
             out += u'%';
-            out += pattern[i];
+            out += letter;
             break;
         }
     }
@@ -395,26 +408,13 @@ bool DateTime::ParseDateTime(const TString& text, const TString& pattern, DateTi
         const char16_t c = pattern[i];
         if (c == u'%' && i + 1 < pattern.size()) {
             bool ok = true;
-            switch (pattern[++i]) {
-            case u'Y':
-                ok = ReadDigits(text, pos, 4, p.year);
-                break;
-            case u'm':
-                ok = ReadDigits(text, pos, 2, p.month);
-                break;
-            case u'd':
-                ok = ReadDigits(text, pos, 2, p.day);
-                break;
-            case u'H':
-                ok = ReadDigits(text, pos, 2, p.hour);
-                break;
-            case u'M':
-                ok = ReadDigits(text, pos, 2, p.minute);
-                break;
-            case u'S':
-            case u's':
-                ok = ReadDigits(text, pos, 2, p.second);
-                break;
+            const char16_t letter = pattern[++i];
+            if (const auto field = FixedField(letter, p)) {
+                if (!ReadDigits(text, pos, field->width, *field->value))
+                    return false;
+                continue;
+            }
+            switch (letter) {
             case u'f':
                 ok = ReadFraction(text, pos, p.micro);
                 break;
@@ -428,7 +428,7 @@ bool DateTime::ParseDateTime(const TString& text, const TString& pattern, DateTi
                 ok = pos < text.size() && text[pos++] == u'%';
                 break;
             default:
-                ok = pos + 1 < text.size() && text[pos] == u'%' && text[pos + 1] == pattern[i];
+                ok = pos + 1 < text.size() && text[pos] == u'%' && text[pos + 1] == letter;
                 pos += 2;
                 break;
             }

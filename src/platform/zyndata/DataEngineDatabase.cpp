@@ -1,6 +1,7 @@
 #include "platform/zyndata/DataEngineDatabase.h"
 
 #include "platform/zyncore/Log.h"
+#include "platform/zyncore/QuotedText.h"
 #include "platform/zyndata/DataEngineFunctions.h"
 #include "platform/zyndata/DataSourceException.h"
 
@@ -184,16 +185,7 @@ bool DataEngineDatabase::TableExists(const QualifiedName& table) {
 TString DataEngineDatabase::QuoteIdentifier(const TString& name) {
     if (name.str().find(u'\0') != std::u16string::npos)
         DataSourceException(u"A name holds a NUL character", DataSourceExceptionType::InvalidQuery).Throw();
-    TString out;
-    out.reserve(name.size() + 2);
-    out += u'"';
-    for (const char16_t c : name.str()) {
-        out += c;
-        if (c == u'"')
-            out += u'"';
-    }
-    out += u'"';
-    return out;
+    return EncloseInQuotes(name, u'"');
 }
 
 TString DataEngineDatabase::QuoteTableName(const QualifiedName& table) {

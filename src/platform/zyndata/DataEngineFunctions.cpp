@@ -67,10 +67,15 @@ const icu::RegexPattern* GetPattern(sqlite3_context* ctx, sqlite3_value* arg) {
     return result;
 }
 
-// Runs the first match of the pattern over the text; returns the matcher positioned on it.
-std::unique_ptr<icu::RegexMatcher> FirstMatch(sqlite3_context* ctx, sqlite3_value** argv,
+// The matcher of the pattern (argument 1) over the text (argument 0), after its first match. Null when
+// the call already has its result: NULL for a NULL argument, an error for a bad pattern.
+std::unique_ptr<icu::RegexMatcher> FirstMatch(sqlite3_context* ctx, int argc, sqlite3_value** argv,
                                               icu::UnicodeString& text, bool& found) {
     found = false;
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return nullptr;
+    }
     const icu::RegexPattern* pattern = GetPattern(ctx, argv[1]);
     if (!pattern)
         return nullptr;
@@ -86,11 +91,9 @@ std::unique_ptr<icu::RegexMatcher> FirstMatch(sqlite3_context* ctx, sqlite3_valu
 }
 
 void RegexpMatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
     icu::UnicodeString text;
     bool found = false;
-    if (FirstMatch(ctx, argv, text, found))
+    if (FirstMatch(ctx, argc, argv, text, found))
         sqlite3_result_int(ctx, found ? 1 : 0);
 }
 
@@ -104,39 +107,24 @@ void ResultGroup(sqlite3_context* ctx, icu::RegexMatcher& m, int group) {
     ResultText(ctx, g);
 }
 
+// Group 1 of the first match (the whole match when the pattern has no group), or with three arguments
+// the group the third names.
 void RegexpExtract(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
     icu::UnicodeString text;
     bool found = false;
-    auto m = FirstMatch(ctx, argv, text, found);
+    auto m = FirstMatch(ctx, argc, argv, text, found);
     if (!m)
         return;
-    if (!found)
+    const sqlite3_int64 group = argc == 3 ? sqlite3_value_int64(argv[2]) : (m->groupCount() >= 1 ? 1 : 0);
+    if (!found || group < 0 || group > std::numeric_limits<int>::max())
         return sqlite3_result_null(ctx);
-    ResultGroup(ctx, *m, m->groupCount() >= 1 ? 1 : 0);
-}
-
-void RegexpExtractNth(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    icu::UnicodeString text;
-    bool found = false;
-    auto m = FirstMatch(ctx, argv, text, found);
-    if (!m)
-        return;
-    const sqlite3_int64 n = sqlite3_value_int64(argv[2]);
-    if (!found || n < 0 || n > std::numeric_limits<int>::max())
-        return sqlite3_result_null(ctx);
-    ResultGroup(ctx, *m, static_cast<int>(n));
+    ResultGroup(ctx, *m, static_cast<int>(group));
 }
 
 void RegexpReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
     icu::UnicodeString text;
     bool found = false;
-    auto m = FirstMatch(ctx, argv, text, found);
+    auto m = FirstMatch(ctx, argc, argv, text, found);
     if (!m)
         return;
     m->reset();
@@ -310,7 +298,7 @@ struct FunctionRow {
 constexpr FunctionRow kFunctions[] = {
     {"REGEXP_MATCH",       2, Guarded<RegexpMatch>},
     {"REGEXP_EXTRACT",     2, Guarded<RegexpExtract>},
-    {"REGEXP_EXTRACT_NTH", 3, Guarded<RegexpExtractNth>},
+    {"REGEXP_EXTRACT_NTH", 3, Guarded<RegexpExtract>},
     {"REGEXP_REPLACE",     3, Guarded<RegexpReplace>},
     {"FLOOR",              1, Guarded<RoundToInteger<::floor>>},
     {"CEILING",            1, Guarded<RoundToInteger<::ceil>>},

@@ -39,17 +39,28 @@ std::vector<TupleRef> Rows() {
     return rows;
 }
 
-class BinaryTupleRoundTrip : public ::testing::TestWithParam<std::tuple<VersionNumber, std::uint16_t>> {};
+class BinaryTupleRoundTrip : public ::testing::TestWithParam<std::tuple<VersionNumber, std::uint16_t>> {
+protected:
+    // The header and every row of Rows(); rowEnds gets the size after the header and after each row.
+    Message Write(std::vector<std::size_t>* rowEnds = nullptr) const {
+        BinaryTupleWriter writer(std::get<0>(GetParam()), Columns());
+        writer.SetFlags(std::get<1>(GetParam()));
+        Message message;
+        writer.WriteHeader(message);
+        if (rowEnds)
+            rowEnds->push_back(message.size());
+        for (const TupleRef& row : Rows()) {
+            writer.WriteTuple(message, *row);
+            if (rowEnds)
+                rowEnds->push_back(message.size());
+        }
+        return message;
+    }
+};
 
 TEST_P(BinaryTupleRoundTrip, GivesBackEveryValue) {
-    const auto [version, flags] = GetParam();
-    BinaryTupleWriter writer(version, Columns());
-    writer.SetFlags(flags);
-    Message message;
-    writer.WriteHeader(message);
+    const Message message = Write();
     const std::vector<TupleRef> rows = Rows();
-    for (const TupleRef& row : rows)
-        writer.WriteTuple(message, *row);
 
     std::vector<TupleRef> back;
     back.push_back(TupleRef(new Tuple(1))); // rows are appended after what is there
@@ -71,16 +82,8 @@ TEST_P(BinaryTupleRoundTrip, GivesBackEveryValue) {
 }
 
 TEST_P(BinaryTupleRoundTrip, RefusesEveryCutInsideARow) {
-    const auto [version, flags] = GetParam();
-    BinaryTupleWriter writer(version, Columns());
-    writer.SetFlags(flags);
-    Message message;
-    writer.WriteHeader(message);
-    std::vector<std::size_t> rowEnds{message.size()};
-    for (const TupleRef& row : Rows()) {
-        writer.WriteTuple(message, *row);
-        rowEnds.push_back(message.size());
-    }
+    std::vector<std::size_t> rowEnds;
+    const Message message = Write(&rowEnds);
     const BinaryTupleReader reader(Columns());
     for (std::size_t cut = 0; cut < message.size(); ++cut) {
         Message part(std::vector<std::uint8_t>(message.data(), message.data() + cut));

@@ -1,0 +1,149 @@
+#include "datasync/client/DataSyncNotificationManager.h"
+
+#include "RecordingNotificationHandler.h"
+#include "datasync/common/DataSyncException.h"
+#include "platform/zyncore/VeltaraException.h"
+#include "platform/zyncore/testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+
+using namespace DataSync;
+
+namespace {
+
+std::shared_ptr<DataSyncNotification> Started(const std::string& uri) {
+    return std::make_shared<DataSourceRefreshStartedNotification>(TString::fromStdString(uri));
+}
+
+TEST(DataSyncNotificationManager, EachKindReachesItsOwnHandlerOperation) {
+    auto handler = std::make_shared<RecordingNotificationHandler>();
+    DataSyncNotificationManager manager(handler);
+    manager.Start();
+    manager.PostNotification(std::make_shared<InternetConnectionNotification>(1));
+    manager.PostNotification(std::make_shared<DataSourcesDownloadedNotification>(nullptr));
+    manager.PostNotification(std::make_shared<DataSourceRefreshFailedNotification>(u"f", 23, 4));
+    manager.PostNotification(std::make_shared<DataSourceRefreshFinishedNotification>(u"e"));
+    manager.PostNotification(std::make_shared<DataSourceRefreshStartedNotification>(u"s"));
+    manager.PostNotification(std::make_shared<DataSyncConnectionFailedNotification>());
+    manager.PostNotification(std::make_shared<DataSyncConnectionSucceededNotification>());
+    manager.PostNotification(std::make_shared<ClientLogoutNotification>());
+    manager.PostNotification(std::make_shared<ClientIsUnauthorizedNotification>());
+    EXPECT_EQ(
+        handler->WaitFor(9),
+        (std::vector<std::string>{"internet:1", "downloaded", "failed:f", "finished:e", "started:s",
+                                  "connection-failed", "connection-succeeded", "logout", "unauthorized"}));
+    manager.Stop();
+}
+
+TEST(DataSyncNotificationManager, WhatWasPostedBeforeStartIsDispatchedFirstInOrder) {
+    auto handler = std::make_shared<RecordingNotificationHandler>();
+    DataSyncNotificationManager manager(handler);
+    manager.PostNotification(Started("a"));
+    manager.PostNotification(Started("b"));
+    EXPECT_TRUE(handler->Received().empty());
+    manager.Start();
+    manager.PostNotification(Started("c"));
+    EXPECT_EQ(handler->WaitFor(3), (std::vector<std::string>{"started:a", "started:b", "started:c"}));
+    manager.Stop();
+}
+
+TEST(DataSyncNotificationManager, NotificationsFromSeveralThreadsArriveInPostingOrder) {
+    constexpr int kThreads = 6;
+    constexpr int kEach = 300;
+    auto handler = std::make_shared<RecordingNotificationHandler>();
+    DataSyncNotificationManager manager(handler);
+    manager.Start();
+
+    // The sequence number is taken and posted under one lock, which fixes the posting order.
+    std::mutex order;
+    int next = 0;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                std::lock_guard lock(order);
+                manager.PostNotification(Started(std::to_string(next++)));
+            }
+        });
+    for (std::thread& poster : posters)
+        poster.join();
+
+    const std::vector<std::string> received = handler->WaitFor(kThreads * kEach, std::chrono::seconds(10));
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(kThreads * kEach));
+    for (int i = 0; i < kThreads * kEach; ++i)
+        ASSERT_EQ(received[static_cast<std::size_t>(i)], "started:" + std::to_string(i));
+    manager.Stop();
+}
+
+class ThrowingHandler : public RecordingNotificationHandler {
+public:
+    void OnDataSourceRefreshStarted(DataSourceRefreshStartedNotification& n) override {
+        const std::string uri = n.GetDataSourceUri().toStdString();
+        if (uri == "sync")
+            throw DataSyncException(0, u"sync failure");
+        if (uri == "platform")
+            throw VeltaraException(std::vector<TString>{u"first", u"second"});
+        if (uri == "std")
+            throw std::runtime_error("std failure");
+        Add("started:" + uri);
+    }
+};
+
+TEST(DataSyncNotificationManager, AFailingHandlerOperationIsLoggedAndTheNextOnesStillArrive) {
+    LogCapture log;
+    auto handler = std::make_shared<ThrowingHandler>();
+    DataSyncNotificationManager manager(handler);
+    manager.Start();
+    for (const char* uri : {"sync", "a", "platform", "std", "b"})
+        manager.PostNotification(Started(uri));
+    EXPECT_EQ(handler->WaitFor(2), (std::vector<std::string>{"started:a", "started:b"}));
+    manager.Stop();
+
+    std::vector<std::string> failures;
+    for (const auto& line : log.LinesAt(3))
+        failures.push_back(line.text.toStdString());
+    const std::string prefix = "Failed to process the notification due to the following error: ";
+    EXPECT_EQ(failures, (std::vector<std::string>{prefix + "sync failure", prefix + "first\nsecond",
+                                                  prefix + "std failure"}));
+}
+
+TEST(DataSyncNotificationManager, StopEndsAWaitingConsumer) {
+    LogCapture log;
+    auto handler = std::make_shared<RecordingNotificationHandler>();
+    {
+        DataSyncNotificationManager manager(handler);
+        manager.Start();
+        manager.Stop();
+        EXPECT_FALSE(manager.IsRunning());
+        manager.Stop(); // a second stop is harmless
+    }
+    EXPECT_TRUE(
+        log.Contains(u"The DataSyncNotificationManager::NotificationConsumerThreadFunction Started..."));
+    EXPECT_TRUE(
+        log.Contains(u"The DataSyncNotificationManager::NotificationConsumerThreadFunction Ended..."));
+    for (const auto& line : log.Lines()) {
+        if (line.text.contains(u"NotificationConsumerThreadFunction")) {
+            EXPECT_EQ(line.severity, 1);
+        }
+    }
+}
+
+TEST(DataSyncNotificationManager, AManagerThatIsDestroyedRunningStopsItsConsumer) {
+    auto handler = std::make_shared<RecordingNotificationHandler>();
+    auto manager = std::make_unique<DataSyncNotificationManager>(handler);
+    manager->Start();
+    manager->PostNotification(Started("x"));
+    handler->WaitFor(1);
+    manager.reset();
+    EXPECT_EQ(handler->Received(), std::vector<std::string>{"started:x"});
+}
+
+TEST(DataSyncNotification, IsStampedWithTheUtcTimeInWholeSeconds) {
+    const DataSyncConnectionFailedNotification notification;
+    EXPECT_FALSE(notification.GetCreationTime().is_special());
+    EXPECT_EQ(notification.GetCreationTime().time_of_day().fractional_seconds(), 0);
+}
+
+} // namespace
