@@ -155,6 +155,8 @@ public:
 
     virtual void LoadMetadata(MetadataRecordList& columns);
     virtual Collation GetCollation() const { return GetUnknownCollation(); }
+    // The schema the test tables live in for this class (empty: none).
+    virtual TString GetTestV1TablePrefix() const { return {}; }
     std::vector<QualifiedName> EnumerateTables(const ConnectionAttributes& filter);
 
     static void AddKnownDataConnection(const TString& classAttr);

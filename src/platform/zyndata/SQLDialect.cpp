@@ -353,6 +353,14 @@ SQLDialect::Statements SQLDialect::FormatDropTable(const char16_t* table) const 
     return {TString(u"DROP TABLE ") + (table ? table : u"")};
 }
 
+TString SQLDialect::FormatCreateSchema(const char16_t* schema) const {
+    return u"CREATE SCHEMA " + QuoteIdentifier(TString(schema ? schema : u""));
+}
+
+TString SQLDialect::FormatDropSchema(const char16_t* schema) const {
+    return u"DROP SCHEMA " + QuoteIdentifier(TString(schema ? schema : u""));
+}
+
 SQLDialect::Statements SQLDialect::FormatCreateTable(const QualifiedName& table, bool temporary, bool global,
                                                      const MetadataRecordList& columns) const {
     TString definitions;
@@ -424,32 +432,45 @@ SQLDialect::Statements SQLDialect::FormatBulkInsert(const char16_t* table, const
         ThrowLogicException(u"SQLDialect", __LINE__, u"!tuples.empty()");
     if (columns.empty())
         ThrowLogicException(u"SQLDialect", __LINE__, u"nCols > 0");
-    TString header = u"INSERT INTO ";
-    header += table ? table : u"";
-    header += u" (";
+    const TString header =
+        TString(u"INSERT INTO ") + (table ? table : u"") + u" (" + FormatColumnList(columns) + u")\nVALUES ";
+    return SplitBulkInsert(
+        header, u",\n       ", rows, columns.size(), maximum,
+        [this](const std::vector<DataValue>& values) {
+            TString row = u"(";
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (i)
+                    row += u", ";
+                row += FormatDataValue(values[i]);
+            }
+            return row + u")";
+        },
+        u"SQLDialect");
+}
+
+TString SQLDialect::FormatColumnList(const MetadataRecordList& columns) const {
+    TString out;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i)
-            header += u", ";
-        header += QuoteIdentifier(columns[i].GetRemoteName());
+            out += u", ";
+        out += QuoteIdentifier(columns[i].GetRemoteName());
     }
-    header += u")\nVALUES ";
+    return out;
+}
 
+SQLDialect::Statements SQLDialect::SplitBulkInsert(const TString& header, const TString& rowSeparator,
+                                                   const Rows& rows, std::size_t columnCount,
+                                                   std::size_t maximum, const RowWriter& writeRow,
+                                                   const char16_t* source) {
     Statements out;
     TString buffer;
     buffer.reserve(65536);
     std::size_t lastGood = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto& values = rows[r];
-        if (values.size() != columns.size())
-            ThrowLogicException(u"SQLDialect", __LINE__, u"values.size() == nCols");
-        buffer += buffer.empty() ? header : TString(u",\n       ");
-        buffer += u"(";
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i)
-                buffer += u", ";
-            buffer += FormatDataValue(values[i]);
-        }
-        buffer += u")";
+        buffer += buffer.empty() ? header : rowSeparator;
+        if (rows[r].size() != columnCount)
+            ThrowLogicException(source, __LINE__, u"values.size() == nCols");
+        buffer += writeRow(rows[r]);
         if (maximum == 0)
             continue;
         if (buffer.size() < maximum) {

@@ -12,6 +12,7 @@
 #include "platform/zyndata/SQLRelation.h"
 #include "platform/zyndata/SQLSubquery.h"
 
+#include <functional>
 #include <vector>
 
 class SQLDialect : public BaseDialect {
@@ -62,6 +63,8 @@ public:
     virtual TString FormatRandom() const;
 
     virtual Statements FormatDropTable(const char16_t* table) const;
+    virtual TString FormatCreateSchema(const char16_t* schema) const;
+    virtual TString FormatDropSchema(const char16_t* schema) const;
     virtual Statements FormatCreateTable(const QualifiedName& table, bool temporary, bool global,
                                          const MetadataRecordList& columns) const;
     virtual TString FormatColumnDefinition(const MetadataRecord& column) const;
@@ -92,6 +95,17 @@ public:
     Expression::Type ResolveType(const QueryExpression& expression) const;
 
 protected:
+    // The columns' remote names, each quoted by QuoteIdentifier, joined by ", ".
+    TString FormatColumnList(const MetadataRecordList& columns) const;
+    using RowWriter = std::function<TString(const std::vector<DataValue>& values)>;
+    // The splitting of a multi-row insert, for the base and for dialects with their own row form: the
+    // header starts each statement, rowSeparator joins rows within one, each row's text comes from
+    // writeRow; statements stay below `maximum` characters unless one row alone reaches it (0: one
+    // statement). A row of the wrong width is a logic error reported with `source`.
+    static Statements SplitBulkInsert(const TString& header, const TString& rowSeparator, const Rows& rows,
+                                      std::size_t columnCount, std::size_t maximum, const RowWriter& writeRow,
+                                      const char16_t* source);
+
     TString FormatFuncall(const class FuncallQueryExpression& call, int startOfWeek) const;
     TString FormatDatepartCall(const class FuncallQueryExpression& call, Expression::DateFunction fn,
                                int startOfWeek) const;

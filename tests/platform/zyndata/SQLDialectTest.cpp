@@ -5,10 +5,13 @@
 #include "platform/zyndata/IdentifierQueryExpression.h"
 #include "platform/zyndata/LiteralQueryExpression.h"
 #include "platform/zyndata/SQLJoinRelation.h"
+#include "platform/zyndata/SQLPivotRelation.h"
+#include "platform/zyndata/SQLStoredProcRelation.h"
 #include "platform/zyndata/SQLSubquery.h"
 #include "platform/zyndata/SQLSubqueryRelation.h"
 #include "platform/zyndata/SQLTableRelation.h"
 #include "platform/zyndata/SQLTextRelation.h"
+#include "platform/zyndata/SQLUnionRelation.h"
 #include "platform/zyndata/Singleton.h"
 
 #include <functional>
@@ -185,6 +188,26 @@ TEST(SQLDialect, WritesQueryTreesAsSQL) {
              return q;
          },
          u"SELECT TO_NCHAR(\"o\".\"name\"),\n  CAST(3 AS TEXT),\n  ('a' || '%1')\nFROM \"public\".\"orders\" \"o\""},
+        {"union and pivot",
+         [] {
+             auto both = MakeRefCnt<SQLUnionRelation>(u"u", Orders(),
+                                                      MakeRefCnt<SQLTableRelation>(u"a", QualifiedName(TString(u"archive"))));
+             auto pivot = MakeRefCnt<SQLPivotRelation>(u"p", SQLRelationRef(both), std::vector<TString>{u"q1", u"q2"},
+                                                       u"Quarter", u"Amount");
+             return Select(SQLRelationRef(pivot));
+         },
+         u"SELECT *\nFROM (SELECT *, 'q1' AS \"Quarter\", \"q1\" AS \"Amount\"\nFROM (SELECT *\nFROM \"public\".\"orders\" \"o\""
+         u"\nUNION ALL\nSELECT *\nFROM \"archive\" \"a\") \"u\"\nUNION ALL\nSELECT *, 'q2' AS \"Quarter\", \"q2\" AS \"Amount\"\n"
+         u"FROM (SELECT *\nFROM \"public\".\"orders\" \"o\"\nUNION ALL\nSELECT *\nFROM \"archive\" \"a\") \"u\") \"p\""},
+        {"stored procedure run into a temporary table",
+         [] {
+             auto proc = MakeRefCnt<SQLStoredProcRelation>(u"sp", QualifiedName(TString(u"dbo"), TString(u"GetOrders")),
+                                                           RelationAttributes{}, RelationColumns{}, MetadataRecordList{},
+                                                           SQLStoredProcRelation::ParameterMap{}, SQLRelationRef(),
+                                                           SQLStoredProcRelation::ParameterMap{}, u"#proxy");
+             return Select(SQLRelationRef(proc));
+         },
+         u"SELECT *\nFROM \"#proxy\" \"sp\""},
     };
     // clang-format on
     for (const Case& c : cases) {
