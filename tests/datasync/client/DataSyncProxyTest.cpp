@@ -63,6 +63,17 @@ protected:
         return *proxy;
     }
 
+    // A transfer failure: category 15 with libcurl's code.
+    void ExpectWebFailureOfGetSites(int curlCode) {
+        try {
+            Proxy().GetSites(MakeLogin(u"agent", u"secret"));
+            ADD_FAILURE() << "no exception";
+        } catch (const DataSyncWebException& e) {
+            EXPECT_EQ(e.GetCategory(), 15);
+            EXPECT_EQ(e.GetCurlCode(), curlCode);
+        }
+    }
+
     // What was posted so far: a marker goes through the queue after everything before it.
     std::vector<std::string> Notifications() {
         manager->PostNotification(std::make_shared<InternetConnectionNotification>(42));
@@ -298,13 +309,7 @@ TEST_F(DataSyncProxyTest, AnUntrustedCertificateIsAWebFailure) {
     StandInHttpServer tls(standin::TestCertificates::Get().serverByRoot);
     RemoteAgentStandIn tlsService(tls);
     settings->SetServiceUrl(T(tls.BaseUrl()));
-    try {
-        Proxy().GetSites(MakeLogin(u"agent", u"secret"));
-        ADD_FAILURE() << "no exception";
-    } catch (const DataSyncWebException& e) {
-        EXPECT_EQ(e.GetCategory(), 15);
-        EXPECT_EQ(e.GetCurlCode(), CURLE_PEER_FAILED_VERIFICATION);
-    }
+    ExpectWebFailureOfGetSites(CURLE_PEER_FAILED_VERIFICATION);
     EXPECT_EQ(tls.RequestCount(), 0u);
 
     environment.Trust("Root", standin::TestCertificates::Get().rootCertificate);
@@ -318,25 +323,14 @@ TEST_F(DataSyncProxyTest, NoRedirectFromHttpsToHttp) {
     tls.Script("GET", "/remoteagentservice/api/1.0/sites/",
                ScriptedResponse::Redirect(302, server.BaseUrl() + "/remoteagentservice/api/1.0/sites/"));
     settings->SetServiceUrl(T(tls.BaseUrl()));
-    try {
-        Proxy().GetSites(MakeLogin(u"agent", u"secret"));
-        ADD_FAILURE() << "no exception";
-    } catch (const DataSyncWebException& e) {
-        EXPECT_EQ(e.GetCurlCode(), CURLE_UNSUPPORTED_PROTOCOL);
-    }
+    ExpectWebFailureOfGetSites(CURLE_UNSUPPORTED_PROTOCOL);
     EXPECT_EQ(tls.RequestCount(), 1u);
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
 TEST_F(DataSyncProxyTest, PlainHttpToAnotherMachineIsRefusedBeforeSending) {
     settings->SetServiceUrl(u"http://service.example.invalid");
-    try {
-        Proxy().GetSites(MakeLogin(u"agent", u"secret"));
-        ADD_FAILURE() << "no exception";
-    } catch (const DataSyncWebException& e) {
-        EXPECT_EQ(e.GetCategory(), 15);
-        EXPECT_EQ(e.GetCurlCode(), CURLE_UNSUPPORTED_PROTOCOL);
-    }
+    ExpectWebFailureOfGetSites(CURLE_UNSUPPORTED_PROTOCOL);
     EXPECT_EQ(Notifications(), kNone);
 }
 

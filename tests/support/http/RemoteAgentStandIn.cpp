@@ -30,74 +30,47 @@ std::string RemoteAgentStandIn::Path(const std::vector<std::string>& segments) {
 
 RemoteAgentStandIn::RemoteAgentStandIn(StandInHttpServer& server) {
     const std::string agent = Path({"sites", "{site}", "remoteagents", "{client}"});
-    auto unauthorized = [] {
-        return ScriptedResponse::ServiceError(401, kUnauthorized, "The credentials are not valid.");
-    };
-    auto notFound = [] {
-        return ScriptedResponse::ServiceError(404, kAgentNotFound, "The agent does not exist.");
-    };
-
     server.Route("GET", Path({"sites", ""}),
-                 [this, unauthorized](const RecordedRequest& request, const RouteMatch&) {
-                     if (!Authorized(request))
-                         return unauthorized();
-                     std::lock_guard lock(m_mutex);
+                 Guarded(false, [this](const RecordedRequest&, const RouteMatch&) {
                      return ScriptedResponse::Json(200, m_sitesJson);
-                 });
-    server.Route(
-        "POST", agent, [this, unauthorized](const RecordedRequest& request, const RouteMatch& match) {
-            if (!Authorized(request))
-                return unauthorized();
-            std::lock_guard lock(m_mutex);
-            if (!m_registered.insert(Key(match)).second)
-                return ScriptedResponse::ServiceError(409, kAgentNameConflict, "The agent name is taken.");
-            return ScriptedResponse::Json(200, "{}");
-        });
-    server.Route("DELETE", agent,
-                 [this, unauthorized, notFound](const RecordedRequest& request, const RouteMatch& match) {
-                     if (!Authorized(request))
-                         return unauthorized();
-                     std::lock_guard lock(m_mutex);
-                     if (m_registered.erase(Key(match)) == 0)
-                         return notFound();
+                 }));
+    server.Route("POST", agent, Guarded(false, [this](const RecordedRequest&, const RouteMatch& match) {
+                     if (!m_registered.insert(Key(match)).second)
+                         return ScriptedResponse::ServiceError(409, kAgentNameConflict,
+                                                               "The agent name is taken.");
                      return ScriptedResponse::Json(200, "{}");
-                 });
+                 }));
+    server.Route("DELETE", agent, Guarded(true, [this](const RecordedRequest&, const RouteMatch& match) {
+                     m_registered.erase(Key(match));
+                     return ScriptedResponse::Json(200, "{}");
+                 }));
     server.Route("GET", agent + "/datasources",
-                 [this, unauthorized, notFound](const RecordedRequest& request, const RouteMatch& match) {
-                     if (!Authorized(request))
-                         return unauthorized();
-                     std::lock_guard lock(m_mutex);
-                     if (!m_registered.count(Key(match)))
-                         return notFound();
+                 Guarded(true, [this](const RecordedRequest&, const RouteMatch& match) {
                      const auto found = m_dataSources.find(match.Capture("client"));
                      return ScriptedResponse::Json(200, found == m_dataSources.end() ? "{\"datasources\": []}"
                                                                                      : found->second);
-                 });
+                 }));
     server.Route("DELETE", agent + "/datasources/{uri}",
-                 [this, unauthorized, notFound](const RecordedRequest& request, const RouteMatch& match) {
-                     if (!Authorized(request))
-                         return unauthorized();
-                     std::lock_guard lock(m_mutex);
-                     if (!m_registered.count(Key(match)))
-                         return notFound();
+                 Guarded(true, [this](const RecordedRequest&, const RouteMatch& match) {
                      m_deleted.push_back(match.Capture("uri"));
                      return ScriptedResponse::Json(200, "{}");
-                 });
+                 }));
     server.Route("PUT", agent + "/error",
-                 [this, unauthorized, notFound](const RecordedRequest& request, const RouteMatch& match) {
-                     if (!Authorized(request))
-                         return unauthorized();
-                     std::lock_guard lock(m_mutex);
-                     if (!m_registered.count(Key(match)))
-                         return notFound();
+                 Guarded(true, [this](const RecordedRequest& request, const RouteMatch&) {
                      m_errorReports.push_back(request.body);
                      return ScriptedResponse::Json(200, "{}");
-                 });
+                 }));
 }
 
-bool RemoteAgentStandIn::Authorized(const RecordedRequest& request) const {
-    std::lock_guard lock(m_mutex);
-    return m_expectedAuthorization.empty() || request.Header("Authorization") == m_expectedAuthorization;
+RouteHandler RemoteAgentStandIn::Guarded(bool needsRegisteredAgent, RouteHandler reply) {
+    return [this, needsRegisteredAgent, reply](const RecordedRequest& request, const RouteMatch& match) {
+        std::lock_guard lock(m_mutex);
+        if (!m_expectedAuthorization.empty() && request.Header("Authorization") != m_expectedAuthorization)
+            return ScriptedResponse::ServiceError(401, kUnauthorized, "The credentials are not valid.");
+        if (needsRegisteredAgent && !m_registered.count(Key(match)))
+            return ScriptedResponse::ServiceError(404, kAgentNotFound, "The agent does not exist.");
+        return reply(request, match);
+    };
 }
 
 void RemoteAgentStandIn::RequireCredentials(const std::string& user, const std::string& password) {

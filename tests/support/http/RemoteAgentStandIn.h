@@ -39,7 +39,9 @@ public:
     static std::string Path(const std::vector<std::string>& segments);
 
 private:
-    bool Authorized(const RecordedRequest& request) const;
+    // Checks the credentials and, where the route needs one, the registered agent, then replies under the
+    // lock.
+    RouteHandler Guarded(bool needsRegisteredAgent, RouteHandler reply);
 
     mutable std::mutex m_mutex;
     std::string m_expectedAuthorization;

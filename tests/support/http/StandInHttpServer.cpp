@@ -563,6 +563,14 @@ int StandInHttpServer::FailedHandshakes() const {
     return m_impl->FailedHandshakes();
 }
 
+bool LoopbackPortAccepts(int port) {
+    const int fd = ConnectLoopback(port);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 int FindUnusedLoopbackPort() {
     int port = 0;
     const int fd = OpenLoopbackListener(port);

@@ -97,5 +97,7 @@ private:
 
 // Reserves nothing: a loopback port that was free a moment ago (for "connection refused" and daemons).
 int FindUnusedLoopbackPort();
+// True when something accepts connections on the loopback port.
+bool LoopbackPortAccepts(int port);
 
 } // namespace standin

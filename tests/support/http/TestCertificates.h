@@ -6,7 +6,6 @@
 #include "support/http/StandInHttpServer.h"
 
 #include <string>
-#include <vector>
 
 namespace standin {
 
@@ -21,12 +20,5 @@ struct TestCertificates {
     // Throws std::runtime_error with the tool's output when it fails.
     static const TestCertificates& Get();
 };
-
-// Runs a program (looked up in PATH) with its output in a file; throws with that output unless it
-// exits with 0.
-void RunProgram(const std::vector<std::string>& arguments, const std::string& outputFile);
-
-// The whole content of a file; empty when it cannot be read.
-std::string ReadTextFile(const std::string& path);
 
 } // namespace standin
