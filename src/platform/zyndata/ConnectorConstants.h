@@ -1,0 +1,231 @@
+#pragma once
+// The constants of the connector classes: each class's class attribute, which keys every connector
+// registry, and the authentication values and option names the registration uses. Plain constexpr
+// texts, so no constant depends on the order in which static objects are built.
+
+#include "platform/zyncore/VersionNumber.h"
+
+#include <cstdint>
+#include <string_view>
+
+// A version fixed at compile time; converts to VersionNumber wherever one is compared or stored.
+struct ConstVersion {
+    std::uint32_t parts[4] = {0, 0, 0, 0};
+    int count = 3;
+
+    constexpr ConstVersion(std::uint32_t major, std::uint32_t minor, std::uint32_t build)
+        : parts{major, minor, build, 0}, count(3) {}
+    constexpr ConstVersion(std::uint32_t major, std::uint32_t minor, std::uint32_t build,
+                           std::uint32_t fourth)
+        : parts{major, minor, build, fourth}, count(4) {}
+
+    VersionNumber ToVersion() const {
+        return VersionNumber(std::vector<std::uint32_t>(parts, parts + count));
+    }
+    operator VersionNumber() const { return ToVersion(); }
+};
+
+// Relational connectors.
+struct AsterNClusterConstants {
+    static constexpr std::u16string_view valueClassAttr = u"asterncluster";
+};
+struct AuroraConstants {
+    static constexpr std::u16string_view valueClassAttr = u"aurora";
+};
+struct BigSQLConstants {
+    static constexpr std::u16string_view valueClassAttr = u"bigsql";
+};
+struct DB2Constants {
+    static constexpr std::u16string_view valueClassAttr = u"db2";
+};
+struct EXASolutionConstants {
+    static constexpr std::u16string_view valueClassAttr = u"exasolution";
+};
+struct FirebirdConstants {
+    static constexpr std::u16string_view valueClassAttr = u"firebird";
+};
+struct GoogleCloudSQLConstants {
+    static constexpr std::u16string_view valueClassAttr = u"googlecloudsql";
+};
+struct GreenplumConstants {
+    static constexpr std::u16string_view valueClassAttr = u"greenplum";
+};
+struct HanaConstants {
+    static constexpr std::u16string_view valueClassAttr = u"saphana";
+};
+struct InformaticaConstants {
+    static constexpr std::u16string_view valueClassAttr = u"informatica";
+};
+struct MarkLogicConstants {
+    static constexpr std::u16string_view valueClassAttr = u"marklogic";
+};
+struct MonetDBConstants {
+    static constexpr std::u16string_view valueClassAttr = u"monetdb";
+};
+struct MySQLConstants {
+    static constexpr std::u16string_view valueClassAttr = u"mysql";
+};
+struct NetezzaConstants {
+    static constexpr std::u16string_view valueClassAttr = u"netezza";
+};
+struct OracleConstants {
+    static constexpr std::u16string_view valueClassAttr = u"oracle";
+    // Operating-system authentication.
+    static constexpr std::u16string_view valueOSAuthAttr = u"os-authentication";
+    static constexpr std::u16string_view optionBoolAllowPathLoad = u"OracleAllowPathLoad";
+};
+struct ParAccelConstants {
+    static constexpr std::u16string_view valueClassAttr = u"paraccel";
+};
+struct PostgreSQLConstants {
+    static constexpr std::u16string_view valueClassAttr = u"postgres";
+    static constexpr std::u16string_view optionBoolAnsi = u"PostgreSQLAnsi";
+};
+struct ProgressOpenEdgeConstants {
+    static constexpr std::u16string_view valueClassAttr = u"progressopenedge";
+};
+struct RedShiftConstants {
+    static constexpr std::u16string_view valueClassAttr = u"redshift";
+};
+struct SQLServerConstants {
+    static constexpr std::u16string_view valueClassAttr = u"sqlserver";
+    // User name and password; the formatters compare the authentication attribute with the class
+    // attribute, so the two texts are one.
+    static constexpr std::u16string_view valueAuthUsernameAndPassword = valueClassAttr;
+    // Integrated (operating-system) authentication.
+    static constexpr std::u16string_view valueSSPIAttr = u"sspi";
+};
+struct SybaseASEConstants {
+    static constexpr std::u16string_view valueClassAttr = u"sybasease";
+};
+struct SybaseIQConstants {
+    static constexpr std::u16string_view valueClassAttr = u"sybaseiq";
+    static constexpr std::u16string_view valueIntegratedAuth = u"integrated";
+};
+struct TeradataConstants {
+    static constexpr std::u16string_view valueClassAttr = u"teradata";
+    static constexpr std::u16string_view valueAuthIntegrated = u"integrated";
+};
+struct VectorWiseConstants {
+    static constexpr std::u16string_view valueClassAttr = u"vectorwise";
+    // Authentication through a virtual node of the client installation.
+    static constexpr std::u16string_view valueVNode = u"vnode";
+};
+struct VerticaConstants {
+    static constexpr std::u16string_view valueClassAttr = u"vertica";
+    static constexpr std::u16string_view optionBoolLogProjectionQueries = u"VerticaLogProjectionQueries";
+};
+
+// Hadoop connectors.
+struct AWSEMRConstants {
+    static constexpr std::u16string_view valueClassAttr = u"awshadoophive";
+};
+struct DataStaxConstants {
+    static constexpr std::u16string_view valueClassAttr = u"datastax";
+};
+struct HiveConstants {
+    static constexpr std::u16string_view valueClassAttr = u"hadoophive";
+    static constexpr std::u16string_view valueAuthKerberos = u"kerberos";
+    static constexpr std::u16string_view optionBoolDriverSupportsAdvancedConnectionTypes =
+        u"HiveDriverSupportsAdvancedConnectionTypes";
+    static constexpr std::u16string_view optionDriverSupportsHiveServer2 = u"HiveDriverSupportsHiveServer2";
+    static constexpr std::u16string_view optionDriverSupportsImpala = u"HiveDriverSupportsImpala";
+    static constexpr std::u16string_view optionDriverSupportsNewImpala = u"HiveDriverSupportsNewImpala";
+};
+struct HortonWorksConstants {
+    static constexpr std::u16string_view valueClassAttr = u"hortonworkshadoophive";
+    static constexpr std::u16string_view optionDriverSupportsHiveServer2 =
+        u"HortonWorksDriverSupportsHiveServer2";
+};
+struct MapRConstants {
+    static constexpr std::u16string_view valueClassAttr = u"maprhadoophive";
+    static constexpr std::u16string_view optionDriverSupportsHiveServer2 = u"MapRDriverSupportsHiveServer2";
+};
+struct SparkConstants {
+    static constexpr std::u16string_view valueClassAttr = u"spark";
+    static constexpr std::u16string_view valueAuthKerberos = u"kerberos";
+    static constexpr std::u16string_view optionDriverSupportsHTTPAuth = u"SparkDriverSupportsHTTPAuth";
+};
+
+// Web, cloud and application connectors.
+struct BigQueryConstants {
+    static constexpr std::u16string_view valueClassAttr = u"bigquery";
+};
+struct GoogleAnalyticsConstants {
+    static constexpr std::u16string_view valueClassAttr = u"google-analytics";
+};
+struct SalesforceConstants {
+    static constexpr std::u16string_view valueClassAttr = u"salesforce";
+};
+struct SplunkConstants {
+    static constexpr std::u16string_view valueClassAttr = u"splunk";
+};
+
+// Cube and OLAP connectors.
+struct AnalysisServicesConstants {
+    static constexpr std::u16string_view valueClassAttr = u"msolap";
+    static constexpr std::u16string_view valueSSPIAttr = u"sspi";
+};
+struct CubeDenormConstants {
+    static constexpr std::u16string_view valueClassAttr = u"cubedenorm";
+};
+struct EssbaseConstants {
+    static constexpr std::u16string_view valueClassAttr = u"essbase";
+};
+struct GeminiConstants {
+    static constexpr std::u16string_view valueClassAttr = u"powerpivot";
+    // As for SQL Server: the user-name-and-password value is the class attribute.
+    static constexpr std::u16string_view valueAuthUsernameAndPassword = valueClassAttr;
+    static constexpr std::u16string_view valueSSPIAttr = u"sspi";
+    // Where the workbook lives, and how its path is given.
+    static constexpr std::u16string_view attrGeminiExcelLocation = u"excel-location";
+    static constexpr std::u16string_view valueLocalExcelAttr = u"local";
+    static constexpr std::u16string_view valueSharePointAttr = u"sharepoint";
+    static constexpr std::u16string_view attrGeminiPathType = u"path-type";
+    static constexpr std::u16string_view valueUNCAttr = u"unc";
+    static constexpr std::u16string_view valueURLAttr = u"url";
+    static constexpr std::u16string_view attrGeminiDisplayPath = u"display-path";
+};
+struct SapBWConstants {
+    static constexpr std::u16string_view valueClassAttr = u"sapbw";
+};
+struct TBIOConstants {
+    static constexpr std::u16string_view valueClassAttr = u"teradata-olap";
+};
+
+// File and layered connectors.
+struct SQLLayeredConstants {
+    static constexpr std::u16string_view valueClassAttr = u"sqlproxy";
+};
+struct StatTransferConstants {
+    static constexpr std::u16string_view valueClassAttr = u"stat";
+};
+struct StatTransferDirectConstants {
+    static constexpr std::u16string_view valueClassAttr = u"stat-direct";
+};
+
+// Classes the platform registers itself.
+struct AccessConstants {
+    static constexpr std::u16string_view valueClassAttr = u"msaccess";
+};
+struct DataEngineConstants {
+    static constexpr std::u16string_view valueClassAttr = u"dataengine";
+};
+struct ExcelConstants {
+    static constexpr std::u16string_view valueClassAttr = u"excel";
+};
+struct ExcelDirectConstants {
+    static constexpr std::u16string_view valueClassAttr = u"excel-direct";
+};
+struct GenericODBCConstants {
+    static constexpr std::u16string_view valueClassAttr = u"genericodbc";
+};
+struct ODataConstants {
+    static constexpr std::u16string_view valueClassAttr = u"odata";
+};
+struct TextFileConstants {
+    static constexpr std::u16string_view valueClassAttr = u"textfile";
+};
+struct TextScanConstants {
+    static constexpr std::u16string_view valueClassAttr = u"textscan";
+};
