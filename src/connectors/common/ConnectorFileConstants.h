@@ -3,7 +3,7 @@
 // connection-type options, a preference name, reserved words, messages, and the versions against
 // which server and driver versions are compared. Grouped by the class whose source reads them.
 
-#include "platform/zyndata/ConnectorConstants.h"
+#include "platform/zyndata/Constants.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/zyndata/ConnectorConstants.h"
+#include "platform/zyndata/Constants.h"
 
 #include "connectors/common/ConnectorFileConstants.h"
 

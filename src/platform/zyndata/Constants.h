@@ -80,6 +80,11 @@ struct ParAccelConstants {
 struct PostgreSQLConstants {
     static constexpr std::u16string_view valueClassAttr = u"postgres";
     static constexpr std::u16string_view optionBoolAnsi = u"PostgreSQLAnsi";
+    // Names of the psqlODBC drivers.
+    static constexpr std::u16string_view sDriverNameUnicode = u"PostgreSQL Unicode";
+    static constexpr std::u16string_view sDriverNameAnsi = u"PostgreSQL ANSI";
+    static constexpr std::u16string_view sDriverNameUnicode64 = u"PostgreSQL Unicode(x64)";
+    static constexpr std::u16string_view sDriverNameAnsi64 = u"PostgreSQL ANSI(x64)";
 };
 struct ProgressOpenEdgeConstants {
     static constexpr std::u16string_view valueClassAttr = u"progressopenedge";
