@@ -2,6 +2,11 @@
 
 #include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/ConsoleOutput.h"
+#include "datasync/cli/DataSyncClientStartable.h"
+#include "datasync/cli/DataSyncNotificationHandler.h"
+#include "datasync/cli/MakeDataSyncClient.h"
+#include "datasync/client/DataSyncClient.h"
+#include "datasync/client/DataSyncConfiguration.h"
 #include "datasync/common/DataSyncException.h"
 #include "datasync/startup/Logger.h"
 
@@ -21,6 +26,13 @@ TString DataSyncCommand::GetDescription() const {
 void DataSyncCommand::Init() {}
 
 void DataSyncCommand::Validate() {}
+
+std::shared_ptr<DataSyncClient> DataSyncCommand::CreateDataSyncClient() const {
+    std::shared_ptr<DataSyncConfiguration> configuration = DataSyncConfiguration::LoadOrCreate();
+    auto handler = std::make_shared<DataSyncNotificationHandler>();
+    auto startable = std::make_shared<DataSyncClientStartable>();
+    return MakeDataSyncClient(std::move(configuration), std::move(handler), std::move(startable));
+}
 
 void DataSyncCommand::ThrowClientNotAvailable() const {
     const TString text = u"The command: " + GetName() +

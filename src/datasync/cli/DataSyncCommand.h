@@ -4,7 +4,11 @@
 #include "datasync/cli/Command.h"
 #include "datasync/common/ProductNames.h"
 
+#include <memory>
+
 namespace DataSync {
+
+class DataSyncClient;
 
 class DataSyncCommand : public Command {
 public:
@@ -18,7 +22,11 @@ public:
     void Validate() override;
 
 protected:
-    // The sync client is not part of this program yet: commands that need it end here, through the
+    // Loads (or creates) the configuration and builds the client, with the processing environment up
+    // until the client goes.
+    virtual std::shared_ptr<DataSyncClient> CreateDataSyncClient() const;
+
+    // The commands whose part of the sync client is not in this program yet end here, through the
     // entry point's execution-failure path.
     [[noreturn]] void ThrowClientNotAvailable() const;
 

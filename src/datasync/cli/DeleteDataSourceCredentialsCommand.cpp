@@ -1,7 +1,9 @@
 #include "datasync/cli/DeleteDataSourceCredentialsCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -14,7 +16,9 @@ TString DeleteDataSourceCredentialsCommand::GetHelp() const {
 
 void DeleteDataSourceCredentialsCommand::Execute() {
     LogProgress(u"Deleting the credentials of data source: " + DescribeDataSource());
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    client->DeleteDataSourceCredentials(client->GetDataSourceUri(GetDataSourceName(), GetProjectName()));
+    ReportResult(FormatCommandMessage(31, {GetDataSourceName(), GetProjectName()}));
 }
 
 } // namespace DataSync

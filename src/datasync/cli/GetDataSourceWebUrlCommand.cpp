@@ -1,7 +1,9 @@
 #include "datasync/cli/GetDataSourceWebUrlCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -19,7 +21,14 @@ void GetDataSourceWebUrlCommand::Execute() {
         LogProgress(u"Retrieving the trusted ticket url for data sources.");
     else
         LogProgress(u"Retrieving the trusted ticket url for data source: " + DescribeDataSource());
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    // Brings the client's knowledge of the data sources up to date.
+    client->GetDataSources();
+    const TString url =
+        GetDataSourceName().empty()
+            ? client->GetDataSourcesWebUrl()
+            : client->GetDataSourceWebUrl(client->GetDataSourceUri(GetDataSourceName(), GetProjectName()));
+    ReportResult(FormatCommandMessage(34, {url}));
 }
 
 } // namespace DataSync

@@ -1,9 +1,13 @@
 #include "datasync/cli/GetSitesCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
+#include "datasync/cli/ConsoleOutput.h"
 #include "datasync/cli/LoginParameters.h"
 #include "datasync/client/ClientLoginInformation.h"
+#include "datasync/client/DataSyncClient.h"
+#include "datasync/client/SiteCollection.h"
 
 namespace DataSync {
 
@@ -28,7 +32,10 @@ void GetSitesCommand::Validate() {
 
 void GetSitesCommand::Execute() {
     LogProgress(u"Retrieving the sites.");
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    const std::shared_ptr<SiteCollection> sites = client->GetSites(std::move(m_loginInformation));
+    ReportResult(FormatCommandMessage(36));
+    WriteLineToConsole(sites->ToText());
 }
 
 } // namespace DataSync

@@ -21,6 +21,7 @@ public:
     // "--user" and "--password" (which reads standard input for "-"); empty values are refused.
     bool TrySetParameter(const TString& name, const TString& value) override;
 
+    // Handed over to the client by Execute.
     const ClientLoginInformation& GetLoginInformation() const { return *m_loginInformation; }
 
 private:

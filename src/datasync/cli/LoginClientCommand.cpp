@@ -1,10 +1,12 @@
 #include "datasync/cli/LoginClientCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
 #include "datasync/cli/IgnoreCase.h"
 #include "datasync/cli/LoginParameters.h"
 #include "datasync/client/ClientSettings.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -39,7 +41,9 @@ void LoginClientCommand::Validate() {
 void LoginClientCommand::Execute() {
     LogProgress(u"Attempting to login client: " + m_clientSettings->GetClientName() +
                 u" to the Data Sync Service.");
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    client->LoginClient(*m_clientSettings);
+    ReportResult(FormatCommandMessage(38, {m_clientSettings->GetClientName()}));
 }
 
 } // namespace DataSync

@@ -1,8 +1,10 @@
 #include "datasync/cli/LogoutClientCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
 #include "datasync/cli/IgnoreCase.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -24,7 +26,12 @@ bool LogoutClientCommand::TrySetParameter(const TString& name, const TString& va
 
 void LogoutClientCommand::Execute() {
     LogProgress(u"Attempting to logout the client from the " + TString(kProductDisplayName) + u".");
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    if (m_force)
+        client->ForceLogoutClient();
+    else
+        client->LogoutClient();
+    ReportResult(FormatCommandMessage(39));
 }
 
 } // namespace DataSync

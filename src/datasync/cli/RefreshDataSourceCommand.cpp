@@ -1,8 +1,10 @@
 #include "datasync/cli/RefreshDataSourceCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
 #include "datasync/cli/IgnoreCase.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -26,7 +28,10 @@ bool RefreshDataSourceCommand::TrySetParameter(const TString& name, const TStrin
 
 void RefreshDataSourceCommand::Execute() {
     LogProgress(u"Executing the refresh command of data source: " + DescribeDataSource());
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    const TString uri = client->GetDataSourceUri(GetDataSourceName(), GetProjectName());
+    const std::int64_t rows = client->RefreshDataSource(uri, m_incremental ? 1 : 0);
+    ReportResult(FormatCommandMessage(42, {GetDataSourceName(), GetProjectName(), TString::number(rows)}));
 }
 
 } // namespace DataSync

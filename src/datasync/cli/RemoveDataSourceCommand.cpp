@@ -1,7 +1,9 @@
 #include "datasync/cli/RemoveDataSourceCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -13,7 +15,9 @@ TString RemoveDataSourceCommand::GetHelp() const {
 
 void RemoveDataSourceCommand::Execute() {
     LogProgress(u"Remove the data source: " + DescribeDataSource());
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    client->RemoveDataSource(client->GetDataSourceUri(GetDataSourceName(), GetProjectName()));
+    ReportResult(FormatCommandMessage(43, {GetDataSourceName(), GetProjectName()}));
 }
 
 } // namespace DataSync

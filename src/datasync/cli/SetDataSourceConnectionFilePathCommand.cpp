@@ -1,8 +1,11 @@
 #include "datasync/cli/SetDataSourceConnectionFilePathCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
+#include "datasync/cli/ConsoleOutput.h"
 #include "datasync/cli/IgnoreCase.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -26,7 +29,13 @@ bool SetDataSourceConnectionFilePathCommand::TrySetParameter(const TString& name
 
 void SetDataSourceConnectionFilePathCommand::Execute() {
     LogProgress(u"Setting the connection file path of data source: " + DescribeDataSource());
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    const TString uri = client->GetDataSourceUri(GetDataSourceName(), GetProjectName());
+    client->SetDataSourceConnectionFilePath(uri, m_connectionFilePath);
+    const TString text = FormatCommandMessage(45, {GetDataSourceName(), GetProjectName()});
+    LogProgress(text);
+    // This result alone has no line end.
+    WriteToConsole(text);
 }
 
 } // namespace DataSync

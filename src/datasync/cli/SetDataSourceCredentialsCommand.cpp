@@ -1,9 +1,11 @@
 #include "datasync/cli/SetDataSourceCredentialsCommand.h"
 
+#include "datasync/cli/CommandMessageText.h"
 #include "datasync/cli/CommandNames.h"
 #include "datasync/cli/CommandParameters.h"
 #include "datasync/cli/LoginParameters.h"
 #include "datasync/client/ClientLoginInformation.h"
+#include "datasync/client/DataSyncClient.h"
 
 namespace DataSync {
 
@@ -31,7 +33,10 @@ void SetDataSourceCredentialsCommand::Validate() {
 
 void SetDataSourceCredentialsCommand::Execute() {
     LogProgress(u"Setting the credentials of data source: " + DescribeDataSource());
-    ThrowClientNotAvailable();
+    const std::shared_ptr<DataSyncClient> client = CreateDataSyncClient();
+    const TString uri = client->GetDataSourceUri(GetDataSourceName(), GetProjectName());
+    client->SetDataSourceCredentials(uri, std::move(m_loginInformation));
+    ReportResult(FormatCommandMessage(44, {GetDataSourceName(), GetProjectName()}));
 }
 
 } // namespace DataSync

@@ -1,5 +1,7 @@
 #include "platform/os/AtomicFile.h"
 
+#include "platform/os/FileError.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -10,13 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace os {
-namespace {
-
-[[noreturn]] void ThrowFileError(const char* what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-} // namespace
 
 void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> content) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");

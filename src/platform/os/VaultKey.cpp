@@ -2,6 +2,7 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/FileDescriptor.h"
+#include "platform/os/FileError.h"
 #include "platform/os/VaultLock.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace os {
 namespace {
-
-[[noreturn]] void ThrowFileError(const char* what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
 
 fs::path HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home)

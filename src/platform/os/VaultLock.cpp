@@ -1,5 +1,7 @@
 #include "platform/os/VaultLock.h"
 
+#include "platform/os/FileError.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,13 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace os {
-namespace {
-
-[[noreturn]] void ThrowFileError(const char* what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-} // namespace
 
 void VaultLock::CreatePrivateDirectories(const fs::path& dir) {
     fs::path current;

@@ -1,8 +1,11 @@
 // Runs the real program in a private HOME/XDG tree and checks what a user sees: the texts on standard
 // output, byte for byte, and the exit code.
 
+#include "ProgramEnvironment.h"
 #include "ProgramProcess.h"
 #include "support/TempDir.h"
+#include "support/http/RemoteAgentStandIn.h"
+#include "support/http/StandInHttpServer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +41,9 @@ std::string Golden(const std::string& name) {
     return ReadFile(path);
 }
 
+const std::string kNotSignedIn = kExecutionFailed + "The client is not signed in to the " + kProduct +
+                                 ". To complete the request, start and sign in to the " + kProduct + ".";
+
 std::string NotAvailable(const std::string& command) {
     return kExecutionFailed + "The command: " + command +
            " needs the sync client, which is not available in this version of the program.";
@@ -45,18 +51,7 @@ std::string NotAvailable(const std::string& command) {
 
 class CommandProgram : public ::testing::Test {
 protected:
-    std::map<std::string, std::string> Environment() const {
-        return {
-            {"HOME",            (m_root / "home").string()  },
-            {"XDG_CONFIG_HOME", (m_root / "config").string()},
-            {"XDG_DATA_HOME",   (m_root / "data").string()  },
-            {"XDG_STATE_HOME",  (m_root / "state").string() },
-            {"XDG_CACHE_HOME",  (m_root / "cache").string() },
-            {"TMPDIR",          m_root.Path().string()      },
-            {"PATH",            "/usr/bin:/bin"             },
-            {"LANG",            "C.UTF-8"                   },
-        };
-    }
+    std::map<std::string, std::string> Environment() const { return ProgramEnvironment(m_root.Path()); }
 
     ProgramResult Run(const std::vector<std::string>& arguments, const std::string& input = {}) const {
         return RunProgram(ZYN_PROGRAM_PATH, arguments, Environment(), input);
@@ -114,10 +109,11 @@ TEST_F(CommandProgram, CommandAndParameterNamesIgnoreCase) {
     EXPECT_EQ(Run({"help", "refreshdatasource"}).output, Golden("help-refreshDataSource.txt"));
 
     // The messages keep the command's own spelling, whatever the user typed.
+    EXPECT_EQ(Run({"INSTALL"}).output, NotAvailable("install"));
     const ProgramResult refresh =
         Run({"REFRESHDATASOURCE", "--DATASOURCE=Sales=2015", "--Project=P1", "--FULL"});
     EXPECT_EQ(refresh.exitCode, kExitFailed);
-    EXPECT_EQ(refresh.output, NotAvailable("refreshDataSource"));
+    EXPECT_EQ(refresh.output, kNotSignedIn);
     // The value is split at the first "=" only.
     EXPECT_NE(
         ReadFile(LogFile()).find("Executing the refresh command of data source: Sales=2015 in project: P1"),
@@ -165,21 +161,19 @@ TEST_F(CommandProgram, RefusedCommandLinesPrintTheMessageAndTheUsage) {
 
 TEST_F(CommandProgram, ExecutionFailuresPrintOneLineWithoutLineEnd) {
     const FailureCase cases[] = {
-        {{"logout", "--force"},                                    NotAvailable("logout"),              kExitFailed},
-        {{"getDataSources"},                                       NotAvailable("getDataSources"),      kExitFailed},
-        {{"login", "--client=c", "--user=u", "--password=p"},      NotAvailable("login"),               kExitFailed},
-        {{"getDataSourceWebUrl"},                                  NotAvailable("getDataSourceWebUrl"), kExitFailed},
-        {{"setDataSourceConnectionFilePath", "--dataSource=x"},
-         NotAvailable("setDataSourceConnectionFilePath"),
-         kExitFailed                                                                                               },
-        {{"asService", "--timeout=0"},                             NotAvailable("asService"),           kExitFailed},
-        {{"install"},                                              NotAvailable("install"),             kExitFailed},
+        {{"logout", "--force"},                                    kNotSignedIn,              kExitFailed},
+        {{"getDataSources"},                                       kNotSignedIn,              kExitFailed},
+        {{"refreshDataSource", "--dataSource=x", "--full"},        kNotSignedIn,              kExitFailed},
+        {{"getDataSourceWebUrl"},                                  kNotSignedIn,              kExitFailed},
+        {{"setDataSourceConnectionFilePath", "--dataSource=x"},    kNotSignedIn,              kExitFailed},
+        {{"asService", "--timeout=0"},                             NotAvailable("asService"), kExitFailed},
+        {{"install"},                                              NotAvailable("install"),   kExitFailed},
         {{"setDataSyncRestartInterval"},
          kExecutionFailed + "The restart interval of the " + kProduct +
-             " can not be less than : 3600 seconds.",                                                   kExitFailed},
+             " can not be less than : 3600 seconds.",                                         kExitFailed},
         {{"setDataSyncRestartInterval", "--restartInterval=3599"},
          kExecutionFailed + "The restart interval of the " + kProduct +
-             " can not be less than : 3600 seconds.",                                                   kExitFailed},
+             " can not be less than : 3600 seconds.",                                         kExitFailed},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.firstLine);
@@ -290,11 +284,17 @@ TEST_F(CommandProgram, PasswordsAreWipedFromTheArgumentMemoryWhileTheProgramRuns
         std::string input;
         int exitCode;
     };
+    // The login reaches the stand-in of the service, which accepts only the password given last.
+    TrustTestAuthority(m_root.Path());
+    standin::StandInHttpServer server(standin::TestCertificates::Get().serverByRoot);
+    standin::RemoteAgentStandIn service(server);
+    service.RequireCredentials("u", "Fr0mInput!");
+    ASSERT_EQ(Run({"setServiceConnection", "--service=" + server.BaseUrl()}).exitCode, 0);
+
     const Case cases[] = {
+        {{"login", "--client=c", "--user=u", "--password=S3cr3t!", "--password=-"},                      "Fr0mInput!\n", 0},
         {{"setServiceConnection", "--proxyHost=p.test", "--proxyPassword=S3cr3t!", "--PROXYPASSWORD=-"},
-         "Fr0mInput!\n", 0          },
-        {{"login", "--client=c", "--user=u", "--password=S3cr3t!", "--password=-"},
-         "Fr0mInput!\n", kExitFailed},
+         "Fr0mInput!\n",                                                                                                 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -308,6 +308,7 @@ TEST_F(CommandProgram, PasswordsAreWipedFromTheArgumentMemoryWhileTheProgramRuns
         const ProgramResult result = process.Wait();
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
     }
+    EXPECT_TRUE(service.IsRegistered("default", "c")) << "signed in with the password read last";
     const std::string file = ReadFile(ConfigurationFile());
     EXPECT_EQ(file.find("S3cr3t!"), std::string::npos);
     EXPECT_EQ(file.find("Fr0mInput!"), std::string::npos);
@@ -324,7 +325,7 @@ TEST_F(CommandProgram, DashReadsThePasswordFromStandardInput) {
     result =
         Run({"setDataSourceCredentials", "--dataSource=Sales", "--user=u", "--password=-"}, "p@ss word\r\n");
     EXPECT_EQ(result.exitCode, kExitFailed);
-    EXPECT_EQ(result.output, NotAvailable("setDataSourceCredentials"));
+    EXPECT_EQ(result.output, kNotSignedIn);
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The private HOME/XDG tree that the program runs in during tests, and the program's trust in the
+// test certificate authority of the service's stand-in.
+
+#include "support/http/TestCertificates.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace DataSyncTests {
+
+inline std::map<std::string, std::string> ProgramEnvironment(const std::filesystem::path& root) {
+    return {
+        {"HOME",            (root / "home").string()  },
+        {"XDG_CONFIG_HOME", (root / "config").string()},
+        {"XDG_DATA_HOME",   (root / "data").string()  },
+        {"XDG_STATE_HOME",  (root / "state").string() },
+        {"XDG_CACHE_HOME",  (root / "cache").string() },
+        {"TMPDIR",          root.string()             },
+        {"PATH",            "/usr/bin:/bin"           },
+        {"LANG",            "C.UTF-8"                 },
+    };
+}
+
+// Puts the test root certificate into the user's "Root" store of that tree.
+inline void TrustTestAuthority(const std::filesystem::path& root) {
+    const std::filesystem::path store = root / "data/ZynOnlineSyncClient/certstores/Root";
+    std::filesystem::create_directories(store);
+    std::filesystem::copy_file(standin::TestCertificates::Get().rootCertificate, store / "root.pem",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace DataSyncTests
