@@ -1,6 +1,8 @@
 #include "platform/zyndata/ProtocolBase.h"
 
 #include "platform/zyncore/Log.h"
+#include "platform/zyncore/LogCommandObserver.h"
+#include "platform/zyncore/SessionContext.h"
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DataSourceCapabilityNames.h"
@@ -149,7 +151,12 @@ void ProtocolBase::LogConnection() const {
 }
 
 void ProtocolBase::LogCommand(const TString& command) const {
-    LogMessage(1, u"Command: " + command);
+    // A session's commands go to its observers (the log's observer among them); without a session
+    // they go to the log directly.
+    if (SessionContext::HasSessionContext())
+        SessionContext::Get().GetObservable().Notify(LogCommandObserver::CommandMsg(command));
+    else
+        LogMessage(1, u"Command: " + command);
 }
 
 RefCntWeakPtr<ProtocolBase> ProtocolBase::GetWeakPointer() const {

@@ -65,6 +65,8 @@ public:
 
     // "Connecting: " and the connection attributes with every secret masked.
     void LogConnection() const;
+    // Posted to the session's observers as a LogCommandObserver::CommandMsg; logged directly at
+    // severity 1 when the thread has no session context.
     void LogCommand(const TString& command) const;
 
     RefCntWeakPtr<ProtocolBase> GetWeakPointer() const;

@@ -1,6 +1,7 @@
 #include "platform/zyndata/ProtocolPool.h"
 
 #include "platform/zyncore/Log.h"
+#include "platform/zyncore/SessionContext.h"
 #include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/ConstructProtocolTask.h"
 #include "platform/zyndata/DataConnection.h"
@@ -45,6 +46,11 @@ ProtocolPool::~ProtocolPool() {
 }
 
 ProtocolPool* ProtocolPool::Get() {
+    if (SessionContext::HasSessionContext()) {
+        // The session context keeps its pool alive while the thread's context is installed.
+        if (auto* pool = dynamic_cast<ProtocolPool*>(SessionContext::Get().GetProtocolPool().get()))
+            return pool;
+    }
     return s_current.load(std::memory_order_acquire);
 }
 

@@ -3,10 +3,13 @@
 // normaliser and matcher decide), and a cache of buffered query results keyed by connection and query
 // text, answered only when the columns asked for are the cached ones. A protocol is handed out only while no
 // other connection holds it, so one thread uses a protocol at a time; idle protocols beyond the limit are
-// closed, oldest first.
+// closed, oldest first. A session context holds its pool; ProtocolPool::Get finds it through the
+// calling thread's context.
 
+#include "platform/zyncore/IProtocolPool.h"
 #include "platform/zyndata/ConnectionAttributes.h"
 #include "platform/zyndata/IProtocol.h"
+#include "platform/zyndata/IWorkbookEditorProvider.h"
 
 #include <chrono>
 #include <cstddef>
@@ -15,9 +18,7 @@
 #include <mutex>
 #include <vector>
 
-class IWorkbookEditorProvider;
-
-class ProtocolPool {
+class ProtocolPool : public IProtocolPool {
 public:
     struct CacheEntry {
         double seconds = 0;
@@ -26,14 +27,16 @@ public:
         std::size_t rows = 0;
     };
 
-    // maxCachedResults 0 caches nothing; memoryLimit (bytes of buffered rows) 0 means no limit.
+    // maxCachedResults 0 caches nothing; memoryLimit (bytes of buffered rows) 0 means no limit. The
+    // pool keeps a reference to the provider.
     ProtocolPool(IWorkbookEditorProvider* editorProvider, std::size_t maxProtocols,
                  std::size_t maxCachedResults, std::size_t memoryLimit);
-    ~ProtocolPool();
+    ~ProtocolPool() override;
     ProtocolPool(const ProtocolPool&) = delete;
     ProtocolPool& operator=(const ProtocolPool&) = delete;
 
-    // The pool of the running session; null when none was installed.
+    // The pool of the calling thread's session context; without one, the pool installed with
+    // SetCurrent; null when neither exists.
     static ProtocolPool* Get();
     static void SetCurrent(ProtocolPool* pool);
 
@@ -58,7 +61,7 @@ public:
     std::size_t GetCachedQueryCount() const;
     void PurgeCache();
 
-    IWorkbookEditorProvider* GetEditorProvider() const { return m_editorProvider; }
+    IWorkbookEditorProvider* GetEditorProvider() const { return m_editorProvider.get(); }
 
 private:
     struct Pooled {
@@ -76,7 +79,7 @@ private:
     static TString KeyOf(const ConnectionAttributes& info);
     void TrimIdleLocked();
 
-    IWorkbookEditorProvider* m_editorProvider;
+    RefCntPtr<IWorkbookEditorProvider> m_editorProvider;
     std::size_t m_maxProtocols;
     std::size_t m_maxCachedResults;
     std::size_t m_memoryLimit;

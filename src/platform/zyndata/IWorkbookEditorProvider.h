@@ -1,0 +1,10 @@
+#pragma once
+// What the data layer sees of the workbook editor: the object that provides one. The editor belongs
+// to a library above this one; the data layer only keeps the provider for the session it serves.
+
+#include "platform/zynsys/RefCntObject.h"
+
+class IWorkbookEditorProvider : public RefCntObject {
+public:
+    ~IWorkbookEditorProvider() override = default;
+};

@@ -1,0 +1,5 @@
+#include "platform/zynworkbook/TempWorkbookEditorProvider.h"
+
+TempWorkbookEditorProvider::TempWorkbookEditorProvider() = default;
+
+TempWorkbookEditorProvider::~TempWorkbookEditorProvider() = default;
