@@ -1,5 +1,7 @@
 #include "platform/zynmixins/ODBCProtocol.h"
 
+#include "platform/zyncore/AppConfig.h"
+#include "platform/zyncore/SessionContext.h"
 #include "platform/zyndata/Query.h"
 #include "platform/zyndata/SQLDialect.h"
 #include "platform/zynmixins/ODBCConnectString.h"
@@ -136,4 +138,15 @@ TString ODBCProtocol::ProcessConnectionExtras(const ConnectionAttributes& attrs,
 ConnectionAttributes ODBCProtocol::ParseConnectString(const TString& text, bool ignoreCase,
                                                       const ConnectionAttributes& known) {
     return ODBCConnectString::ParseConnectString(text, ignoreCase, known);
+}
+
+void ODBCProtocol::PostMatchDriverMsg(MatchDriverMsg::Matcher matcher, const TString& className,
+                                      const TString& requested) {
+    if (!AppConfig::GetInstance().GetTestMode() || !SessionContext::HasSessionContext())
+        return;
+    MatchDriverMsg msg;
+    msg.matcher = matcher;
+    msg.className = className;
+    msg.requested = requested;
+    SessionContext::Get().GetObservable().Notify(msg);
 }

@@ -3,6 +3,7 @@
 // ODBCTupleSource, inserts through parameter arrays, catalogue reads, and the shared helpers for
 // installed drivers and connect strings that the connectors' builders call.
 
+#include "platform/zyncore/ObservableMessage.h"
 #include "platform/zyncore/VersionNumber.h"
 #include "platform/zyndata/Protocol.h"
 #include "platform/zynmixins/ODBCConnection.h"
@@ -12,8 +13,9 @@
 
 class ODBCProtocol : public Protocol {
 public:
-    // Posted to the session's observers before a connector matches a driver (test mode only).
-    struct MatchDriverMsg {
+    // Posted to the session's observers before a connector matches a driver (test mode only), so a
+    // test can see which matcher ran for which request.
+    struct MatchDriverMsg : ObservableMessage {
         using Matcher = TString (*)(const std::set<TString>& installed, const TString& requested);
         Matcher matcher = nullptr;
         TString className;
@@ -54,6 +56,10 @@ public:
                                            std::vector<TString>& kept, const TString& extras);
     static ConnectionAttributes ParseConnectString(const TString& text, bool ignoreCase,
                                                    const ConnectionAttributes& known);
+    // Posts a MatchDriverMsg to the calling thread's session observers, only in test mode and only
+    // when the thread has a session context; otherwise nothing happens.
+    static void PostMatchDriverMsg(MatchDriverMsg::Matcher matcher, const TString& className,
+                                   const TString& requested);
 
 protected:
     TupleSourceRef RunQueryImpl(const Query& query, const MetadataRecordList& columns) override;
