@@ -1,15 +1,13 @@
 #pragma once
 // "disableAutoStart": Stops the sync client from starting at log-on.
 
-#include "datasync/cli/DataSyncCommand.h"
+#include "datasync/cli/InstallationCommand.h"
 
 namespace DataSync {
 
-class DisableAutoStartCommand : public DataSyncCommand {
+class DisableAutoStartCommand : public InstallationCommand {
 public:
     DisableAutoStartCommand();
-
-    void Execute() override;
 };
 
 } // namespace DataSync

@@ -1,14 +1,13 @@
 #include "datasync/cli/EnableAutoStartCommand.h"
 
 #include "datasync/cli/CommandNames.h"
+#include "datasync/client/IInstallationHandler.h"
 
 namespace DataSync {
 
-EnableAutoStartCommand::EnableAutoStartCommand() : DataSyncCommand(CommandNames::kEnableAutoStart, 12) {}
-
-void EnableAutoStartCommand::Execute() {
-    LogProgress(u"Enabling the auto start of the " + TString(kProductDisplayName) + u".");
-    ThrowClientNotAvailable();
-}
+EnableAutoStartCommand::EnableAutoStartCommand()
+    : InstallationCommand(
+          CommandNames::kEnableAutoStart, 12, u"Enabling the auto start of the ",
+          [](IInstallationHandler& handler) { handler.EnableAutoStart(); }, 33) {}
 
 } // namespace DataSync

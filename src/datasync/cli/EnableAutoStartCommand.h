@@ -1,15 +1,13 @@
 #pragma once
 // "enableAutoStart": Makes the sync client start at log-on.
 
-#include "datasync/cli/DataSyncCommand.h"
+#include "datasync/cli/InstallationCommand.h"
 
 namespace DataSync {
 
-class EnableAutoStartCommand : public DataSyncCommand {
+class EnableAutoStartCommand : public InstallationCommand {
 public:
     EnableAutoStartCommand();
-
-    void Execute() override;
 };
 
 } // namespace DataSync

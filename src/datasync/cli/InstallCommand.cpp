@@ -1,14 +1,13 @@
 #include "datasync/cli/InstallCommand.h"
 
 #include "datasync/cli/CommandNames.h"
+#include "datasync/client/IInstallationHandler.h"
 
 namespace DataSync {
 
-InstallCommand::InstallCommand() : DataSyncCommand(CommandNames::kInstall, 17) {}
-
-void InstallCommand::Execute() {
-    LogProgress(u"Installing the " + TString(kProductDisplayName) + u".");
-    ThrowClientNotAvailable();
-}
+InstallCommand::InstallCommand()
+    : InstallationCommand(
+          CommandNames::kInstall, 17, u"Installing the ",
+          [](IInstallationHandler& handler) { handler.Install(); }, 37) {}
 
 } // namespace DataSync

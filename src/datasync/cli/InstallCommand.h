@@ -1,15 +1,13 @@
 #pragma once
 // "install": Installs the sync client.
 
-#include "datasync/cli/DataSyncCommand.h"
+#include "datasync/cli/InstallationCommand.h"
 
 namespace DataSync {
 
-class InstallCommand : public DataSyncCommand {
+class InstallCommand : public InstallationCommand {
 public:
     InstallCommand();
-
-    void Execute() override;
 };
 
 } // namespace DataSync

@@ -1,14 +1,13 @@
 #include "datasync/cli/PostUpgradeCommand.h"
 
 #include "datasync/cli/CommandNames.h"
+#include "datasync/client/IInstallationHandler.h"
 
 namespace DataSync {
 
-PostUpgradeCommand::PostUpgradeCommand() : DataSyncCommand(CommandNames::kPostUpgrade, 20) {}
-
-void PostUpgradeCommand::Execute() {
-    LogProgress(u"Post-Upgrade the " + TString(kProductDisplayName) + u".");
-    ThrowClientNotAvailable();
-}
+PostUpgradeCommand::PostUpgradeCommand()
+    : InstallationCommand(
+          CommandNames::kPostUpgrade, 20, u"Post-Upgrade the ",
+          [](IInstallationHandler& handler) { handler.PostUpgrade(); }, 40) {}
 
 } // namespace DataSync

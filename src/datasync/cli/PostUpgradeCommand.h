@@ -1,15 +1,13 @@
 #pragma once
 // "postUpgrade": Completes an upgrade of the sync client.
 
-#include "datasync/cli/DataSyncCommand.h"
+#include "datasync/cli/InstallationCommand.h"
 
 namespace DataSync {
 
-class PostUpgradeCommand : public DataSyncCommand {
+class PostUpgradeCommand : public InstallationCommand {
 public:
     PostUpgradeCommand();
-
-    void Execute() override;
 };
 
 } // namespace DataSync

@@ -1,15 +1,13 @@
 #pragma once
 // "preUpgrade": Prepares the sync client for an upgrade.
 
-#include "datasync/cli/DataSyncCommand.h"
+#include "datasync/cli/InstallationCommand.h"
 
 namespace DataSync {
 
-class PreUpgradeCommand : public DataSyncCommand {
+class PreUpgradeCommand : public InstallationCommand {
 public:
     PreUpgradeCommand();
-
-    void Execute() override;
 };
 
 } // namespace DataSync

@@ -1,14 +1,13 @@
 #include "datasync/cli/UninstallCommand.h"
 
 #include "datasync/cli/CommandNames.h"
+#include "datasync/client/IInstallationHandler.h"
 
 namespace DataSync {
 
-UninstallCommand::UninstallCommand() : DataSyncCommand(CommandNames::kUninstall, 29) {}
-
-void UninstallCommand::Execute() {
-    LogProgress(u"Uninstalling the " + TString(kProductDisplayName) + u".");
-    ThrowClientNotAvailable();
-}
+UninstallCommand::UninstallCommand()
+    : InstallationCommand(
+          CommandNames::kUninstall, 29, u"Uninstalling the ",
+          [](IInstallationHandler& handler) { handler.Uninstall(); }, 48) {}
 
 } // namespace DataSync

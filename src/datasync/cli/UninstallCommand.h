@@ -1,15 +1,13 @@
 #pragma once
 // "uninstall": Removes the sync client's installation.
 
-#include "datasync/cli/DataSyncCommand.h"
+#include "datasync/cli/InstallationCommand.h"
 
 namespace DataSync {
 
-class UninstallCommand : public DataSyncCommand {
+class UninstallCommand : public InstallationCommand {
 public:
     UninstallCommand();
-
-    void Execute() override;
 };
 
 } // namespace DataSync

@@ -109,7 +109,8 @@ TEST_F(CommandProgram, CommandAndParameterNamesIgnoreCase) {
     EXPECT_EQ(Run({"help", "refreshdatasource"}).output, Golden("help-refreshDataSource.txt"));
 
     // The messages keep the command's own spelling, whatever the user typed.
-    EXPECT_EQ(Run({"INSTALL"}).output, NotAvailable("install"));
+    EXPECT_EQ(Run({"LOGOUT", "--bogus=1"}).output,
+              "The parameter: --bogus is not supported by command: logout\n" + Golden("usage.txt"));
     const ProgramResult refresh =
         Run({"REFRESHDATASOURCE", "--DATASOURCE=Sales=2015", "--Project=P1", "--FULL"});
     EXPECT_EQ(refresh.exitCode, kExitFailed);
@@ -167,7 +168,6 @@ TEST_F(CommandProgram, ExecutionFailuresPrintOneLineWithoutLineEnd) {
         {{"getDataSourceWebUrl"},                                  kNotSignedIn,              kExitFailed},
         {{"setDataSourceConnectionFilePath", "--dataSource=x"},    kNotSignedIn,              kExitFailed},
         {{"asService", "--timeout=0"},                             NotAvailable("asService"), kExitFailed},
-        {{"install"},                                              NotAvailable("install"),   kExitFailed},
         {{"setDataSyncRestartInterval"},
          kExecutionFailed + "The restart interval of the " + kProduct +
              " can not be less than : 3600 seconds.",                                         kExitFailed},

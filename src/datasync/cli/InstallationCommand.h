@@ -1,0 +1,35 @@
+#pragma once
+// Base of the six installation commands: each logs its progress line, calls one operation of the
+// installation handler and reports its result message; none needs a signed-in client.
+
+#include "datasync/cli/DataSyncCommand.h"
+
+#include <functional>
+#include <memory>
+
+namespace DataSync {
+
+class IInstallationHandler;
+
+class InstallationCommand : public DataSyncCommand {
+public:
+    using Operation = std::function<void(IInstallationHandler&)>;
+
+    void Execute() override;
+
+protected:
+    // The progress line is the given beginning, the product name and a full stop.
+    InstallationCommand(TString name, int descriptionMessageId, TString progressBeginning,
+                        Operation operation, int resultMessageId);
+
+    // The handler over the configuration's service and the user's credential storage, with the client
+    // environment up while it lives.
+    virtual std::shared_ptr<IInstallationHandler> CreateInstallationHandler() const;
+
+private:
+    TString m_progressLine;
+    Operation m_operation;
+    int m_resultMessageId;
+};
+
+} // namespace DataSync
