@@ -34,6 +34,10 @@ struct PostgreSQLFunctionEntry {
 
 using PostgreSQLFunctionEntries = std::span<const PostgreSQLFunctionEntry>;
 
+// The feature flag of the split function: the dialects register their split functions, and the
+// connections switch the split capabilities, only while it is on.
+inline constexpr int kSplitFunctionFeatureFlag = 119;
+
 // The table of every PostgreSQL dialect, registered by the base dialect's constructor.
 PostgreSQLFunctionEntries GetPostgreSQLFunctions();
 // Added by the 8.3 dialect (and so by 9.0): the regular-expression functions.
