@@ -12,6 +12,15 @@ namespace {
     throw RegistryException(GetLastErrorText());
 }
 
+// False for a key or value that does not exist; any other failure raises.
+bool Found(int status) {
+    if (status == os::kErrorFileNotFound)
+        return false;
+    if (status != 0)
+        ThrowLastError();
+    return true;
+}
+
 } // namespace
 
 RegistryKey::RegistryKey(os::HKEY key) : m_key(key) {}
@@ -23,11 +32,8 @@ RegistryKey::~RegistryKey() {
 
 bool RegistryKey::HasSubKey(const TString& name) const {
     os::HKEY key = nullptr;
-    const int status = os::RegOpenKey(m_key, name, &key);
-    if (status == os::kErrorFileNotFound)
+    if (!Found(os::RegOpenKey(m_key, name, &key)))
         return false;
-    if (status != 0)
-        ThrowLastError();
     RegistryKey closed(key);
     return true;
 }
@@ -47,12 +53,7 @@ std::shared_ptr<RegistryKey> RegistryKey::CreateSubKey(const TString& name) cons
 }
 
 bool RegistryKey::DeleteSubKey(const TString& name) const {
-    const int status = os::RegDeleteKey(m_key, name);
-    if (status == os::kErrorFileNotFound)
-        return false;
-    if (status != 0)
-        ThrowLastError();
-    return true;
+    return Found(os::RegDeleteKey(m_key, name));
 }
 
 std::shared_ptr<std::vector<TString>> RegistryKey::GetSubKeyNames() const {
@@ -82,12 +83,7 @@ void RegistryKey::SetStringValue(const TString& name, const TString& text) const
 }
 
 bool RegistryKey::DeleteValue(const TString& name) const {
-    const int status = os::RegDeleteValue(m_key, name);
-    if (status == os::kErrorFileNotFound)
-        return false;
-    if (status != 0)
-        ThrowLastError();
-    return true;
+    return Found(os::RegDeleteValue(m_key, name));
 }
 
 } // namespace DataSync

@@ -272,6 +272,33 @@ int OpenHandleKey(HKEY key, RegistryFile& file, ResolvedKey& resolved) {
     return key->predefined || resolved.exists ? 0 : kErrorFileNotFound;
 }
 
+// The frame of every call on an open key: one call at a time, the key checked to still exist, and
+// the body's status returned and left as the last error.
+template <typename Body> int OnOpenKey(HKEY key, Body body) {
+    std::lock_guard lock(s_registryMutex);
+    RegistryFile file(key ? key->root : RegistryRoot::LocalMachine);
+    ResolvedKey resolved;
+    if (const int status = OpenHandleKey(key, file, resolved))
+        return Finish(status);
+    return Finish(body(file, resolved));
+}
+
+// The same for a call on one value of the key, whose name is checked first.
+template <typename Body> int OnValue(HKEY key, const TString& valueName, Body body) {
+    if (const int status = CheckValueName(valueName))
+        return Finish(status);
+    return OnOpenKey(key, body);
+}
+
+std::optional<QString> FindValueName(RegistryFile& file, const ResolvedKey& resolved,
+                                     const TString& valueName) {
+    return FindName(ValueNames(file.Settings(), JoinGroup(resolved.path)), TStringToQString(valueName));
+}
+
+fs::path EntryPath(const TString& valueName) {
+    return AutoStartEntryPath(GetAutoStartFolder(), valueName);
+}
+
 int FullPath(HKEY key, const TString& subKey, std::vector<QString>& path) {
     if (!key)
         return EINVAL;
@@ -402,123 +429,91 @@ int RegDeleteKey(HKEY key, const TString& subKey) {
 }
 
 int RegEnumKeys(HKEY key, std::vector<TString>& names) {
-    std::lock_guard lock(s_registryMutex);
-    RegistryFile file(key ? key->root : RegistryRoot::LocalMachine);
-    ResolvedKey resolved;
-    if (const int status = OpenHandleKey(key, file, resolved))
-        return Finish(status);
-    names.clear();
-    if (resolved.relation == RunRelation::RunKey)
-        return Finish(0);
-    QStringList groups;
-    if (resolved.inFile || resolved.path.empty())
-        groups = ChildGroups(file.Settings(), JoinGroup(resolved.path));
-    if (resolved.relation == RunRelation::Ancestor && AutoStartFolderExists()) {
-        const QString& next = kRunPath[resolved.path.size()];
-        if (!FindName(groups, next))
-            groups.append(next);
-    }
-    for (const QString& group : groups)
-        names.push_back(QStringToTString(group));
-    return Finish(0);
+    return OnOpenKey(key, [&names](RegistryFile& file, const ResolvedKey& resolved) {
+        names.clear();
+        if (resolved.relation == RunRelation::RunKey)
+            return 0;
+        QStringList groups;
+        if (resolved.inFile || resolved.path.empty())
+            groups = ChildGroups(file.Settings(), JoinGroup(resolved.path));
+        if (resolved.relation == RunRelation::Ancestor && AutoStartFolderExists()) {
+            const QString& next = kRunPath[resolved.path.size()];
+            if (!FindName(groups, next))
+                groups.append(next);
+        }
+        for (const QString& group : groups)
+            names.push_back(QStringToTString(group));
+        return 0;
+    });
 }
 
 int RegQueryString(HKEY key, const TString& valueName, TString& value) {
-    std::lock_guard lock(s_registryMutex);
-    if (const int status = CheckValueName(valueName))
-        return Finish(status);
-    RegistryFile file(key ? key->root : RegistryRoot::LocalMachine);
-    ResolvedKey resolved;
-    if (const int status = OpenHandleKey(key, file, resolved))
-        return Finish(status);
-    if (resolved.relation == RunRelation::RunKey) {
-        std::string content;
-        if (const int status = ReadEntryFile(AutoStartEntryPath(GetAutoStartFolder(), valueName), content))
-            return Finish(status);
-        value = ParseAutoStartEntryCommand(content);
-        return Finish(0);
-    }
-    const QString group = JoinGroup(resolved.path);
-    const std::optional<QString> name =
-        FindName(ValueNames(file.Settings(), group), TStringToQString(valueName));
-    if (!name)
-        return Finish(kErrorFileNotFound);
-    const QVariant stored = file.Settings().value(ValueKey(resolved.path, *name));
-    if (stored.type() != QVariant::String)
-        return Finish(kErrorUnsupportedType);
-    value = QStringToTString(stored.toString());
-    return Finish(0);
+    return OnValue(key, valueName, [&](RegistryFile& file, const ResolvedKey& resolved) {
+        if (resolved.relation == RunRelation::RunKey) {
+            std::string content;
+            const int status = ReadEntryFile(EntryPath(valueName), content);
+            if (status == 0)
+                value = ParseAutoStartEntryCommand(content);
+            return status;
+        }
+        const std::optional<QString> name = FindValueName(file, resolved, valueName);
+        if (!name)
+            return kErrorFileNotFound;
+        const QVariant stored = file.Settings().value(ValueKey(resolved.path, *name));
+        if (stored.type() != QVariant::String)
+            return kErrorUnsupportedType;
+        value = QStringToTString(stored.toString());
+        return 0;
+    });
 }
 
 int RegSetString(HKEY key, const TString& valueName, const TString& value) {
-    std::lock_guard lock(s_registryMutex);
-    if (const int status = CheckValueName(valueName))
-        return Finish(status);
-    RegistryFile file(key ? key->root : RegistryRoot::LocalMachine);
-    ResolvedKey resolved;
-    if (const int status = OpenHandleKey(key, file, resolved))
-        return Finish(status);
-    if (resolved.relation == RunRelation::RunKey) {
-        try {
-            WriteFileAtomically(AutoStartEntryPath(GetAutoStartFolder(), valueName),
-                                FormatAutoStartEntry(valueName, value));
-        } catch (const fs::filesystem_error& e) {
-            return Finish(e.code().value());
+    return OnValue(key, valueName, [&](RegistryFile& file, const ResolvedKey& resolved) {
+        if (resolved.relation == RunRelation::RunKey) {
+            try {
+                WriteFileAtomically(EntryPath(valueName), FormatAutoStartEntry(valueName, value));
+            } catch (const fs::filesystem_error& e) {
+                return e.code().value();
+            }
+            return 0;
         }
-        return Finish(0);
-    }
-    if (const int status = file.PrepareWrite())
-        return Finish(status);
-    const QString given = TStringToQString(valueName);
-    const QString name =
-        FindName(ValueNames(file.Settings(), JoinGroup(resolved.path)), given).value_or(given);
-    file.Settings().setValue(ValueKey(resolved.path, name), TStringToQString(value));
-    return Finish(file.Commit());
+        if (const int status = file.PrepareWrite())
+            return status;
+        const QString name = FindValueName(file, resolved, valueName).value_or(TStringToQString(valueName));
+        file.Settings().setValue(ValueKey(resolved.path, name), TStringToQString(value));
+        return file.Commit();
+    });
 }
 
 int RegDeleteValue(HKEY key, const TString& valueName) {
-    std::lock_guard lock(s_registryMutex);
-    if (const int status = CheckValueName(valueName))
-        return Finish(status);
-    RegistryFile file(key ? key->root : RegistryRoot::LocalMachine);
-    ResolvedKey resolved;
-    if (const int status = OpenHandleKey(key, file, resolved))
-        return Finish(status);
-    if (resolved.relation == RunRelation::RunKey) {
-        std::error_code ec;
-        if (!fs::remove(AutoStartEntryPath(GetAutoStartFolder(), valueName), ec))
-            return Finish(ec ? ec.value() : kErrorFileNotFound);
-        return Finish(0);
-    }
-    const std::optional<QString> name =
-        FindName(ValueNames(file.Settings(), JoinGroup(resolved.path)), TStringToQString(valueName));
-    if (!name)
-        return Finish(kErrorFileNotFound);
-    if (const int status = file.PrepareWrite())
-        return Finish(status);
-    file.Settings().remove(ValueKey(resolved.path, *name));
-    EnsureMarker(file.Settings(), resolved.path);
-    return Finish(file.Commit());
+    return OnValue(key, valueName, [&](RegistryFile& file, const ResolvedKey& resolved) {
+        if (resolved.relation == RunRelation::RunKey) {
+            std::error_code ec;
+            if (!fs::remove(EntryPath(valueName), ec))
+                return ec ? ec.value() : kErrorFileNotFound;
+            return 0;
+        }
+        const std::optional<QString> name = FindValueName(file, resolved, valueName);
+        if (!name)
+            return kErrorFileNotFound;
+        if (const int status = file.PrepareWrite())
+            return status;
+        file.Settings().remove(ValueKey(resolved.path, *name));
+        EnsureMarker(file.Settings(), resolved.path);
+        return file.Commit();
+    });
 }
 
 int RegHasValue(HKEY key, const TString& valueName) {
-    std::lock_guard lock(s_registryMutex);
-    if (const int status = CheckValueName(valueName))
-        return Finish(status);
-    RegistryFile file(key ? key->root : RegistryRoot::LocalMachine);
-    ResolvedKey resolved;
-    if (const int status = OpenHandleKey(key, file, resolved))
-        return Finish(status);
-    if (resolved.relation == RunRelation::RunKey) {
-        struct stat st {};
-        if (::stat(AutoStartEntryPath(GetAutoStartFolder(), valueName).c_str(), &st) != 0)
-            return Finish(errno);
-        return Finish(S_ISREG(st.st_mode) ? 0 : kErrorFileNotFound);
-    }
-    const bool present =
-        FindName(ValueNames(file.Settings(), JoinGroup(resolved.path)), TStringToQString(valueName))
-            .has_value();
-    return Finish(present ? 0 : kErrorFileNotFound);
+    return OnValue(key, valueName, [&](RegistryFile& file, const ResolvedKey& resolved) {
+        if (resolved.relation == RunRelation::RunKey) {
+            struct stat st {};
+            if (::stat(EntryPath(valueName).c_str(), &st) != 0)
+                return errno;
+            return S_ISREG(st.st_mode) ? 0 : kErrorFileNotFound;
+        }
+        return FindValueName(file, resolved, valueName) ? 0 : kErrorFileNotFound;
+    });
 }
 
 int RegCloseKey(HKEY key) {

@@ -24,14 +24,21 @@ protected:
     ~NamedEventTest() override { ::sem_unlink(os::NamedEventSystemName(m_name).c_str()); }
 
     // Waits on the event in a child process that created it; its exit code is the wait's result.
-    pid_t StartWaiter(int readyPipe) const {
+    // Returns once the child waits.
+    pid_t StartWaiter() const {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
         const pid_t pid = ::fork();
         if (pid == 0) {
             auto event = os::CreateNamedEvent(m_name);
-            const char ready = event ? 'r' : 'f';
-            (void)::write(readyPipe, &ready, 1);
+            (void)::write(ready[1], event ? "r" : "f", 1);
             ::_exit(event ? os::WaitNamedEvent(*event) + 10 : 99);
         }
+        char c = 0;
+        EXPECT_EQ(::read(ready[0], &c, 1), 1);
+        EXPECT_EQ(c, 'r');
+        ::close(ready[0]);
+        ::close(ready[1]);
         return pid;
     }
     static int ExitCode(pid_t pid) {
@@ -79,28 +86,17 @@ TEST_F(NamedEventTest, OpensOnlyWhileAProcessHoldsItCreated) {
 }
 
 TEST_F(NamedEventTest, ASignalFromAnotherProcessReleasesTheWaiter) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t waiter = StartWaiter(pipeFds[1]);
-    char ready = 0;
-    ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1);
-    ASSERT_EQ(ready, 'r');
+    const pid_t waiter = StartWaiter();
     auto opened = os::OpenNamedEvent(m_name);
     ASSERT_NE(opened, nullptr);
     ASSERT_TRUE(os::SetNamedEvent(*opened));
     EXPECT_EQ(ExitCode(waiter), 10 + os::kNamedEventSignalled);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
 }
 
 TEST_F(NamedEventTest, WakingTheOwnWaiterLeavesOtherProcessesWaiting) {
     auto own = os::CreateNamedEvent(m_name);
     ASSERT_NE(own, nullptr);
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t other = StartWaiter(pipeFds[1]);
-    char ready = 0;
-    ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1);
+    const pid_t other = StartWaiter();
 
     ASSERT_TRUE(os::WakeOwnWaiter(*own));
     EXPECT_EQ(os::WaitNamedEvent(*own), os::kNamedEventWoken);
@@ -118,8 +114,6 @@ TEST_F(NamedEventTest, WakingTheOwnWaiterLeavesOtherProcessesWaiting) {
         ASSERT_TRUE(os::SetNamedEvent(*opened));
     }
     EXPECT_EQ(ExitCode(other), 10 + os::kNamedEventSignalled);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
 }
 
 TEST_F(NamedEventTest, ResetsAutomaticallyAndForgetsSignalsOfHoldersThatAreGone) {

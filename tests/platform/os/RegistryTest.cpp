@@ -216,6 +216,15 @@ TEST_F(RegistryTest, FailuresReturnAndLeaveTheSystemsCauseAsTheLastError) {
         EXPECT_EQ(os::RegCreateKey(os::HKEY_LOCAL_MACHINE, u"SOFTWARE", &key), EACCES);
         EXPECT_EQ(LastErrorText(), "Permission denied");
         ::chmod((m_root / "locked").c_str(), 0700);
+
+        const fs::path readOnly = m_root.WriteFile("ro/local-machine.ini", "[SOFTWARE]\n%40key=\n");
+        ::chmod(readOnly.c_str(), 0444);
+        ScopedEnv readOnlyFile("ZYN_REGISTRY_LOCAL_MACHINE", readOnly.string());
+        Key opened;
+        EXPECT_EQ(os::RegOpenKey(os::HKEY_LOCAL_MACHINE, u"SOFTWARE", &opened), 0) << "reading still works";
+        errno = 0;
+        EXPECT_EQ(os::RegCreateKey(os::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Veltara", &key), EACCES);
+        EXPECT_EQ(LastErrorText(), "Permission denied");
     }
 
     std::vector<TString> names;
