@@ -63,6 +63,7 @@ std::pair<TString, DriverBitness> LocatePostgreSQLDriver(const TString& requeste
     if (!Protocol::CanRunOtherBitnessDrivers())
         return {MatchPostgreSQLDriver(ODBCProtocol::EnumerateDrivers(DB_64BIT), requested), DB_64BIT};
 
+    ODBCProtocol::PostMatchDriverMsg(&MatchPostgreSQLDriver, u"PostgreSQLODBCProtocol", requested);
     const TString a = MatchPostgreSQLDriver(ODBCProtocol::EnumerateDrivers(DB_32BIT), requested);
     if (!a.empty() && ProtocolBase::Prefer32BitDrivers())
         return {a, DB_32BIT};

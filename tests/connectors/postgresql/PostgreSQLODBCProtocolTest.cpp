@@ -3,6 +3,8 @@
 #include "connectors/postgresql/PostgreSQLODBCProtocol.h"
 
 #include "connectors/common/ConnectionOptionFlags.h"
+#include "platform/zyncore/ThreadContext.h"
+#include "platform/zyncore/testing/AppConfigScope.h"
 #include "platform/zyncore/testing/LogCapture.h"
 #include "platform/zyndata/Constants.h"
 #include "platform/zyndata/DataConnection.h"
@@ -11,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -116,6 +119,41 @@ TEST_F(PostgreSQLODBCProtocolTest, LocatingPrefersTheProgramsBitnessUnlessOnlyA3
             {TString(DataConnection::attrExpectedDriverVersion), c.requested}
         };
         EXPECT_EQ(GetPostgreSQLDriverBitness(attrs), c.bitness);
+    }
+}
+
+class MatchRecorder : public IObserver {
+public:
+    void OnNotify(const ObservableMessage& message) override {
+        if (const auto* match = dynamic_cast<const ODBCProtocol::MatchDriverMsg*>(&message))
+            messages.push_back(*match);
+    }
+    std::vector<ODBCProtocol::MatchDriverMsg> messages;
+};
+
+TEST_F(PostgreSQLODBCProtocolTest, TestModeSessionsHearOfTheMatchWhenBothBitnessesAreLookedAt) {
+    AppConfigScope config;
+    config->SetTestMode(true);
+    for (bool bothBitnesses : {true, false}) {
+        SCOPED_TRACE(bothBitnesses);
+        Install({u"PostgreSQL Unicode"},
+                bothBitnesses ? std::vector<TString>{u"PostgreSQL Unicode 32"} : std::vector<TString>{});
+        std::thread([&] {
+            auto recorder = MakeRefCnt<MatchRecorder>();
+            auto context = MakeRefCnt<ThreadContext>();
+            auto session = MakeRefCnt<SessionContext>();
+            session->GetObservable().AddObserver(recorder);
+            context->SetSessionContext(session);
+            ThreadContext::Set(context);
+            LocatePostgreSQLDriver(u"PostgreSQL");
+            ASSERT_EQ(recorder->messages.size(), bothBitnesses ? 1u : 0u);
+            if (bothBitnesses) {
+                EXPECT_EQ(recorder->messages[0].className, TString(u"PostgreSQLODBCProtocol"));
+                EXPECT_EQ(recorder->messages[0].requested, TString(u"PostgreSQL"));
+                EXPECT_EQ(recorder->messages[0].matcher, &MatchPostgreSQLDriver);
+            }
+            ThreadContext::CleanupThread();
+        }).join();
     }
 }
 
