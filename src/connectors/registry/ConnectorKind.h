@@ -39,8 +39,13 @@ struct ConnectorKind {
     Protocol::DatabaseRegistration database = {};
     Protocol::ExtDestructor extDestructor = nullptr;
 
-    // Hooks run with the class attribute once its connection is registered.
+    // Validation before a refresh; the extract validator only for a class whose connection is registered.
+    RegisterDataSources::ValidationMethod validationMethod = nullptr;
+    ValidatingConnector::ExtractValidator extractValidator = nullptr;
+    // Run with the class attribute once its connection is registered.
     ClassHook dialogConfigHook = nullptr;
+
+    RegisterDataSources::ConfigCreator configCreator = nullptr;
 };
 
 // The kinds by class attribute; adding a kind again replaces the earlier one, so a connector that

@@ -17,6 +17,10 @@ constexpr Protocol::Creator kMyODBC = Creator<u"MyODBCProtocol">;
 constexpr Protocol::Creator kODBO = Creator<u"ODBOProtocol">;
 constexpr Protocol::Matcher kSQLODBCMatcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">;
 constexpr Protocol::Matcher kBaseMatcher = &ProtocolBase::MatchesConnectionAttr;
+constexpr RegisterDataSources::ValidationMethod kPlatformValidation =
+    ValidationMethod<u"DataClassFormatter::ValidateConnectionImpl">;
+constexpr ValidatingConnector::ExtractValidator kPlatformExtractValidation =
+    ExtractValidator<u"DataClassFormatter::ValidateExtractFile">;
 
 template <Protocol::Creator Odbc> constexpr Protocol::Creator NativeChoice() {
     return ConstructProtocol<NativeChoiceCreator<kSQLOLEDB, Odbc>>;
@@ -36,7 +40,10 @@ void AddSQLServerFamily(ConnectorKindTable& kinds) {
          .driverEnumerator = DriverEnumerator<u"SQLServerODBCProtocol::EnumerateSupportedDrivers">,
          .integratedAuthValue = SQLServerConstants::valueSSPIAttr,
          .impersonationValidator = ImpersonationValidator<u"SQLServerODBCProtocol::MustImpersonate">,
-         .keychainExtractor = KeychainExtractor<u"SQLServerConnection::ExtractKeychainAttributes">});
+         .keychainExtractor = KeychainExtractor<u"SQLServerConnection::ExtractKeychainAttributes">,
+         .validationMethod = ValidationMethod<u"SQLServerValidator::ValidateConnectionImpl">,
+         .extractValidator = kPlatformExtractValidation,
+         .configCreator = ConfigCreator<u"SQLServerConnectionConfig">});
     kinds.Add({.classAttr = SybaseASEConstants::valueClassAttr,
                .factory = Connection<u"SybaseASEConnection">,
                .versionSelector = VersionSelector<u"SybaseASEConnection::GetBaseDialect">,
@@ -44,7 +51,9 @@ void AddSQLServerFamily(ConnectorKindTable& kinds) {
                .normaliser = Normaliser<u"SybaseASEProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"SybaseASEProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
-               .impersonationValidator = ImpersonationValidator<u"SybaseASEProtocol::MustImpersonate">});
+               .impersonationValidator = ImpersonationValidator<u"SybaseASEProtocol::MustImpersonate">,
+               .validationMethod = ValidationMethod<u"SybaseASEValidator::ValidateConnectionImpl">,
+               .configCreator = ConfigCreator<u"SybaseASEConnectionConfig">});
     kinds.Add(
         {.classAttr = SybaseIQConstants::valueClassAttr,
          .factory = Connection<u"SybaseIQConnection">,
@@ -56,7 +65,9 @@ void AddSQLServerFamily(ConnectorKindTable& kinds) {
          .matcher = kSQLODBCMatcher,
          .driverEnumerator = DriverEnumerator<u"SybaseIQODBCProtocol::EnumerateSupportedDrivers">,
          .integratedAuthValue = SybaseIQConstants::valueIntegratedAuth,
-         .keychainExtractor = KeychainExtractor<u"SybaseIQConnection::ExtractKeychainAttributes">});
+         .keychainExtractor = KeychainExtractor<u"SybaseIQConnection::ExtractKeychainAttributes">,
+         .validationMethod = kPlatformValidation,
+         .configCreator = ConfigCreator<u"SybaseIQConnectionConfig">});
 }
 
 void AddOracle(ConnectorKindTable& kinds) {
@@ -68,22 +79,25 @@ void AddOracle(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"OCIProtocol::DetectDriverBitness">,
                .matcher = kBaseMatcher,
                .driverEnumerator = DriverEnumerator<u"OCIProtocol::EnumerateSupportedDrivers">,
-               .integratedAuthValue = OracleConstants::valueOSAuthAttr});
+               .integratedAuthValue = OracleConstants::valueOSAuthAttr,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"OracleConnectionConfig">});
 }
 
 void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
-    kinds.Add(
-        {.classAttr = AsterNClusterConstants::valueClassAttr,
-         .factory = Connection<u"AsterNClusterConnection">,
-         .versionSelector = VersionSelector<u"AsterNClusterConnection::GetBaseDialect">,
-         .protocol =
-             ConstructProtocol<NativeChoiceCreator<Creator<u"AsterNClusterProtocol::NewProtocol">,
-                                                   Creator<u"AsterNClusterODBCProtocol::NewProtocol">>>,
-         .normaliser = Normaliser<u"AsterNClusterODBCProtocol::NormalizeConnectionInfo">,
-         .bitness = Bitness<u"AsterNClusterODBCProtocol::DetectDriverBitness">,
-         .matcher = kSQLODBCMatcher,
-         .driverEnumerator = DriverEnumerator<u"AsterNClusterODBCProtocol::EnumerateSupportedDrivers">,
-         .keychainExtractor = KeychainExtractor<u"AsterNClusterConnection::ExtractKeychainAttributes">});
+    kinds.Add({.classAttr = AsterNClusterConstants::valueClassAttr,
+               .factory = Connection<u"AsterNClusterConnection">,
+               .versionSelector = VersionSelector<u"AsterNClusterConnection::GetBaseDialect">,
+               .protocol =
+                   ConstructProtocol<NativeChoiceCreator<Creator<u"AsterNClusterProtocol::NewProtocol">,
+                                                         Creator<u"AsterNClusterODBCProtocol::NewProtocol">>>,
+               .normaliser = Normaliser<u"AsterNClusterODBCProtocol::NormalizeConnectionInfo">,
+               .bitness = Bitness<u"AsterNClusterODBCProtocol::DetectDriverBitness">,
+               .matcher = kSQLODBCMatcher,
+               .driverEnumerator = DriverEnumerator<u"AsterNClusterODBCProtocol::EnumerateSupportedDrivers">,
+               .keychainExtractor = KeychainExtractor<u"AsterNClusterConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"AsterNClusterConnectionConfig">});
     kinds.Add({.classAttr = GreenplumConstants::valueClassAttr,
                .factory = Connection<u"GreenplumConnection">,
                .versionSelector = VersionSelector<u"GreenplumConnection::GetBaseDialect">,
@@ -92,7 +106,9 @@ void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"GreenplumODBCProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"GreenplumODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"GreenplumConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"GreenplumConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"GreenplumConnectionConfig">});
     kinds.Add({.classAttr = ParAccelConstants::valueClassAttr,
                .factory = Connection<u"ParAccelConnection">,
                .versionSelector = VersionSelector<u"ParAccelConnection::GetBaseDialect">,
@@ -101,7 +117,9 @@ void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"ParAccelODBCProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"ParAccelODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"ParAccelConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"ParAccelConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"ParAccelConnectionConfig">});
     kinds.Add({.classAttr = PostgreSQLConstants::valueClassAttr,
                .factory = Connection<u"PostgreSQLConnection">,
                .versionSelector = VersionSelector<u"PostgreSQLConnection::GetBaseDialect">,
@@ -110,7 +128,10 @@ void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"PostgreSQLODBCProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"PostgreSQLODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"PostgreSQLConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"PostgreSQLConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .extractValidator = kPlatformExtractValidation,
+               .configCreator = ConfigCreator<u"PostgreSQLConnectionConfig">});
     kinds.Add({.classAttr = RedShiftConstants::valueClassAttr,
                .factory = Connection<u"RedShiftConnection">,
                .versionSelector = VersionSelector<u"RedShiftConnection::GetBaseDialect">,
@@ -118,7 +139,9 @@ void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
                .normaliser = Normaliser<u"RedShiftProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"RedShiftProtocol::DetectDriverBitness">,
                .matcher = Matcher<u"RedShiftProtocol::MatchesConnectionAttr">,
-               .keychainExtractor = KeychainExtractor<u"RedShiftConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"RedShiftConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"RedShiftConnectionConfig">});
 }
 
 void AddMySQLFamily(ConnectorKindTable& kinds) {
@@ -137,7 +160,9 @@ void AddMySQLFamily(ConnectorKindTable& kinds) {
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"AuroraODBCProtocol::EnumerateSupportedDrivers">,
                .keychainExtractor = kMySQLKeychain,
-               .database = kMySQLDatabase});
+               .database = kMySQLDatabase,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"AuroraConnectionConfig">});
     kinds.Add({.classAttr = GoogleCloudSQLConstants::valueClassAttr,
                .factory = Connection<u"GoogleCloudSQLConnection">,
                .versionSelector = VersionSelector<u"GoogleCloudSQLConnection::GetBaseDialect">,
@@ -147,7 +172,9 @@ void AddMySQLFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"GoogleCloudSQLODBCProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"GoogleCloudSQLODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = kMySQLKeychain});
+               .keychainExtractor = kMySQLKeychain,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"GoogleCloudSQLConnectionConfig">});
     kinds.Add({.classAttr = MySQLConstants::valueClassAttr,
                .factory = Connection<u"MySQLConnection">,
                .versionSelector = VersionSelector<u"MySQLConnection::GetBaseDialect">,
@@ -160,7 +187,10 @@ void AddMySQLFamily(ConnectorKindTable& kinds) {
                .driverEnumerator = DriverEnumerator<u"MySQLODBCProtocol::EnumerateSupportedDrivers">,
                .keychainExtractor = kMySQLKeychain,
                .database = kMySQLDatabase,
-               .dialogConfigHook = &RegisterMySQLDialogConfig});
+               .validationMethod = kPlatformValidation,
+               .extractValidator = kPlatformExtractValidation,
+               .dialogConfigHook = &RegisterMySQLDialogConfig,
+               .configCreator = ConfigCreator<u"MySQLConnectionConfig">});
 }
 
 // The data server's layered connector.
@@ -172,7 +202,9 @@ void AddSQLLayered(ConnectorKindTable& kinds) {
                .normaliser = Normaliser<u"LayeredProtocol::NormalizeConnectionInfo">,
                .bitness = &ReturnOne,
                .matcher = kBaseMatcher,
-               .keychainExtractor = KeychainExtractor<u"SQLLayeredConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"SQLLayeredConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"VeltaraServerConnectionConfig">});
 }
 
 void AddHadoopFamily(ConnectorKindTable& kinds) {
@@ -188,7 +220,9 @@ void AddHadoopFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"AWSEMRProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .authRequired = true,
-               .integratedAuthValue = HiveConstants::valueAuthKerberos});
+               .integratedAuthValue = HiveConstants::valueAuthKerberos,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"AWSEMRConnectionConfig">});
     kinds.Add({.classAttr = DataStaxConstants::valueClassAttr,
                .factory = Connection<u"DataStaxConnection">,
                .versionSelector = kMapRDialect,
@@ -196,7 +230,9 @@ void AddHadoopFamily(ConnectorKindTable& kinds) {
                .normaliser = Normaliser<u"DataStaxProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"DataStaxProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
-               .authRequired = false});
+               .authRequired = false,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"DataStaxConnectionConfig">});
     kinds.Add({.classAttr = HiveConstants::valueClassAttr,
                .factory = Connection<u"ClouderaHiveConnection">,
                .versionSelector = kHiveDialect,
@@ -206,7 +242,9 @@ void AddHadoopFamily(ConnectorKindTable& kinds) {
                .matcher = kSQLODBCMatcher,
                .authRequired = true,
                .integratedAuthValue = HiveConstants::valueAuthKerberos,
-               .impersonationValidator = ImpersonationValidator<u"HiveProtocol::MustImpersonate">});
+               .impersonationValidator = ImpersonationValidator<u"HiveProtocol::MustImpersonate">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"ClouderaConnectionConfig">});
     kinds.Add({.classAttr = HortonWorksConstants::valueClassAttr,
                .factory = Connection<u"HortonWorksConnection">,
                .versionSelector = VersionSelector<u"HortonWorksConnection::GetBaseDialect">,
@@ -215,7 +253,9 @@ void AddHadoopFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"HortonWorksProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .authRequired = true,
-               .integratedAuthValue = HiveConstants::valueAuthKerberos});
+               .integratedAuthValue = HiveConstants::valueAuthKerberos,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"HortonWorksConnectionConfig">});
     kinds.Add({.classAttr = MapRConstants::valueClassAttr,
                .factory = Connection<u"MapRConnection">,
                .versionSelector = kMapRDialect,
@@ -224,7 +264,9 @@ void AddHadoopFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"MapRProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .authRequired = true,
-               .integratedAuthValue = HiveConstants::valueAuthKerberos});
+               .integratedAuthValue = HiveConstants::valueAuthKerberos,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"MapRConnectionConfig">});
     kinds.Add({.classAttr = SparkConstants::valueClassAttr,
                .factory = Connection<u"SparkConnection">,
                .versionSelector = kHiveDialect,
@@ -233,7 +275,9 @@ void AddHadoopFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"SparkProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .authRequired = true,
-               .integratedAuthValue = SparkConstants::valueAuthKerberos});
+               .integratedAuthValue = SparkConstants::valueAuthKerberos,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"SparkConnectionConfig">});
 }
 
 void AddGoogleFamily(ConnectorKindTable& kinds) {
@@ -247,7 +291,9 @@ void AddGoogleFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"BigQueryProtocolDispatcher::DetectDriverBitness">,
                .matcher = Matcher<u"BigQueryProtocolDispatcher::MatchesConnectionAttr">,
                .driverEnumerator = DriverEnumerator<u"BigQueryProtocolDispatcher::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"BigQueryConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"BigQueryConnection::ExtractKeychainAttributes">,
+               .validationMethod = ValidationMethod<u"BigQueryValidator::ValidateConnectionImpl">,
+               .configCreator = ConfigCreator<u"BigQueryConnectionConfig">});
     kinds.Add(
         {.classAttr = GoogleAnalyticsConstants::valueClassAttr,
          .factory = Connection<u"GoogleAnalyticsConnection">,
@@ -256,7 +302,9 @@ void AddGoogleFamily(ConnectorKindTable& kinds) {
          .normaliser = Normaliser<u"GoogleAnalyticsProtocol::NormalizeConnectionInfo">,
          .bitness = &ReturnOne,
          .matcher = Matcher<u"GoogleAnalyticsProtocol::MatchesConnectionAttr">,
-         .keychainExtractor = KeychainExtractor<u"GoogleAnalyticsConnection::ExtractKeychainAttributes">});
+         .keychainExtractor = KeychainExtractor<u"GoogleAnalyticsConnection::ExtractKeychainAttributes">,
+         .validationMethod = ValidationMethod<u"GoogleAnalyticsValidator::ValidateConnectionImpl">,
+         .configCreator = ConfigCreator<u"GoogleAnalyticsConnectionConfig">});
 }
 
 void AddCubeFamily(ConnectorKindTable& kinds) {
@@ -267,7 +315,8 @@ void AddCubeFamily(ConnectorKindTable& kinds) {
         .classAttr = AnalysisServicesConstants::valueClassAttr,
         .impersonationValidator = ImpersonationValidator<u"OLEDBProtocol::MustImpersonate">,
         .database = {CreateDatabase<u"ODBOProtocol::CreateDatabase">,
-                     DeleteDatabase<u"ODBOProtocol::DeleteDatabase">, &Protocol::ConfigureDatabase}
+                     DeleteDatabase<u"ODBOProtocol::DeleteDatabase">, &Protocol::ConfigureDatabase},
+        .configCreator = ConfigCreator<u"MSASConnectionConfig">
     });
     kinds.Add({.classAttr = CubeDenormConstants::valueClassAttr,
                .factory = Connection<u"CubeDenormConnection">,
@@ -275,8 +324,10 @@ void AddCubeFamily(ConnectorKindTable& kinds) {
                .protocol = ConstructProtocol<Creator<u"CubeDenormProtocol">>,
                .normaliser = Normaliser<u"CubeDenormProtocol::NormalizeConnectionInfo">,
                .bitness = &ReturnOne,
-               .matcher = Matcher<u"CubeDenormProtocol::MatchesConnectionAttr">});
-    kinds.Add({.classAttr = EssbaseConstants::valueClassAttr});
+               .matcher = Matcher<u"CubeDenormProtocol::MatchesConnectionAttr">,
+               .validationMethod = kPlatformValidation});
+    kinds.Add({.classAttr = EssbaseConstants::valueClassAttr,
+               .configCreator = ConfigCreator<u"EssbaseConnectionConfig">});
     kinds.Add({.classAttr = GeminiConstants::valueClassAttr,
                .factory = Connection<u"GeminiConnection">,
                .versionSelector = VersionSelector<u"AnalysisServicesConnection::GetBaseDialect">,
@@ -285,7 +336,9 @@ void AddCubeFamily(ConnectorKindTable& kinds) {
                .bitness = &ReturnOne,
                .matcher = kBaseMatcher,
                .integratedAuthValue = GeminiConstants::valueSSPIAttr,
-               .extDestructor = ExtDestructor<u"GeminiLocalProtocol::ReleaseAutomation">});
+               .extDestructor = ExtDestructor<u"GeminiLocalProtocol::ReleaseAutomation">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"PowerPivotConnectionConfig">});
     kinds.Add(
         {.classAttr = SapBWConstants::valueClassAttr,
          .factory = Connection<u"SapBWConnection">,
@@ -293,7 +346,9 @@ void AddCubeFamily(ConnectorKindTable& kinds) {
          .protocol = ConstructProtocolWith<Creator<u"SapBWProtocol">, ConnectOnThread<u"LocateSapLogonIni">>,
          .normaliser = kOLEDBNormaliser,
          .bitness = kODBOBitness,
-         .matcher = kOLEDBMatcher});
+         .matcher = kOLEDBMatcher,
+         .validationMethod = kPlatformValidation,
+         .configCreator = ConfigCreator<u"SapBWConnectionConfig">});
     kinds.Add({.classAttr = TBIOConstants::valueClassAttr,
                .factory = Connection<u"TBIOConnection">,
                .versionSelector = VersionSelector<u"TBIOConnection::GetBaseDialect">,
@@ -301,7 +356,9 @@ void AddCubeFamily(ConnectorKindTable& kinds) {
                                                  ConnectOnThread<u"OLEDBProtocol::CheckConnectOnThread">>,
                .normaliser = kOLEDBNormaliser,
                .bitness = kODBOBitness,
-               .matcher = kOLEDBMatcher});
+               .matcher = kOLEDBMatcher,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"TeradataOLAPConnectionConfig">});
 }
 
 void AddVerticaAndHana(ConnectorKindTable& kinds) {
@@ -313,7 +370,9 @@ void AddVerticaAndHana(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"HanaProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"HanaProtocol::EnumerateSupportedDrivers">,
-               .impersonationValidator = ImpersonationValidator<u"HanaProtocol::MustImpersonate">});
+               .impersonationValidator = ImpersonationValidator<u"HanaProtocol::MustImpersonate">,
+               .validationMethod = ValidationMethod<u"HanaValidator::ValidateConnectionImpl">,
+               .configCreator = ConfigCreator<u"HanaConnectionConfig">});
     kinds.Add({.classAttr = VerticaConstants::valueClassAttr,
                .factory = Connection<u"VerticaConnection">,
                .versionSelector = VersionSelector<u"VerticaConnection::GetBaseDialect">,
@@ -322,7 +381,10 @@ void AddVerticaAndHana(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"VerticaODBCProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"VerticaODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"VerticaConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"VerticaConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .extractValidator = kPlatformExtractValidation,
+               .configCreator = ConfigCreator<u"VerticaConnectionConfig">});
 }
 
 void AddOtherAnalyticFamily(ConnectorKindTable& kinds) {
@@ -337,7 +399,9 @@ void AddOtherAnalyticFamily(ConnectorKindTable& kinds) {
                .normaliser = Normaliser<u"BigSQLProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"BigSQLProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
-               .keychainExtractor = kDB2Keychain});
+               .keychainExtractor = kDB2Keychain,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"BigSQLConnectionConfig">});
     kinds.Add({.classAttr = DB2Constants::valueClassAttr,
                .factory = Connection<u"DB2Connection">,
                .versionSelector = VersionSelector<u"DB2Connection::GetBaseDialect">,
@@ -345,29 +409,38 @@ void AddOtherAnalyticFamily(ConnectorKindTable& kinds) {
                .normaliser = Normaliser<u"DB2ODBCProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"DB2ODBCProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
-               .keychainExtractor = kDB2Keychain});
+               .keychainExtractor = kDB2Keychain,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"DB2ConnectionConfig">});
     kinds.Add({.classAttr = EXASolutionConstants::valueClassAttr,
                .factory = Connection<u"EXASolutionConnection">,
                .versionSelector = VersionSelector<u"EXASolutionConnection::GetBaseDialect">,
                .protocol = ConstructProtocol<Creator<u"EXASolutionProtocol">>,
                .normaliser = Normaliser<u"EXASolutionProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"EXASolutionProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher});
-    kinds.Add({.classAttr = FirebirdConstants::valueClassAttr});
+               .matcher = kSQLODBCMatcher,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"EXASolutionConnectionConfig">});
+    kinds.Add({.classAttr = FirebirdConstants::valueClassAttr,
+               .configCreator = ConfigCreator<u"FirebirdConnectionConfig">});
     kinds.Add({.classAttr = InformaticaConstants::valueClassAttr,
                .factory = Connection<u"InformaticaConnection">,
                .versionSelector = VersionSelector<u"InformaticaConnection::GetBaseDialect">,
                .protocol = ConstructProtocol<Creator<u"InformaticaProtocol">>,
                .normaliser = Normaliser<u"InformaticaProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"InformaticaProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher});
+               .matcher = kSQLODBCMatcher,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"InformaticaConnectionConfig">});
     kinds.Add({.classAttr = MarkLogicConstants::valueClassAttr,
                .factory = Connection<u"MarkLogicConnection">,
                .versionSelector = VersionSelector<u"MarkLogicConnection::GetBaseDialect">,
                .protocol = ConstructProtocol<Creator<u"MarkLogicODBCProtocol">>,
                .normaliser = Normaliser<u"MarkLogicODBCProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"MarkLogicODBCProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher});
+               .matcher = kSQLODBCMatcher,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"MarkLogicConnectionConfig">});
     kinds.Add({.classAttr = MonetDBConstants::valueClassAttr,
                .factory = Connection<u"MonetDBConnection">,
                .versionSelector = VersionSelector<u"MonetDBConnection::GetBaseDialect">,
@@ -376,8 +449,11 @@ void AddOtherAnalyticFamily(ConnectorKindTable& kinds) {
                .bitness = Bitness<u"MonetDBODBCProtocol::DetectDriverBitness">,
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"MonetDBODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"MonetDBConnection::ExtractKeychainAttributes">});
-    kinds.Add({.classAttr = NetezzaConstants::valueClassAttr});
+               .keychainExtractor = KeychainExtractor<u"MonetDBConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"MonetDBConnectionConfig">});
+    kinds.Add({.classAttr = NetezzaConstants::valueClassAttr,
+               .configCreator = ConfigCreator<u"NetezzaConnectionConfig">});
     kinds.Add(
         {.classAttr = ProgressOpenEdgeConstants::valueClassAttr,
          .factory = Connection<u"ProgressOpenEdgeConnection">,
@@ -387,15 +463,20 @@ void AddOtherAnalyticFamily(ConnectorKindTable& kinds) {
          .bitness = Bitness<u"ProgressOpenEdgeODBCProtocol::DetectDriverBitness">,
          .matcher = kSQLODBCMatcher,
          .driverEnumerator = DriverEnumerator<u"ProgressOpenEdgeODBCProtocol::EnumerateSupportedDrivers">,
-         .keychainExtractor = KeychainExtractor<u"ProgressOpenEdgeConnection::ExtractKeychainAttributes">});
-    kinds.Add({.classAttr = SalesforceConstants::valueClassAttr});
+         .keychainExtractor = KeychainExtractor<u"ProgressOpenEdgeConnection::ExtractKeychainAttributes">,
+         .validationMethod = kPlatformValidation,
+         .configCreator = ConfigCreator<u"ProgressOpenEdgeConnectionConfig">});
+    kinds.Add({.classAttr = SalesforceConstants::valueClassAttr,
+               .configCreator = ConfigCreator<u"SalesforceConnectionConfig">});
     kinds.Add({.classAttr = SplunkConstants::valueClassAttr,
                .factory = Connection<u"SplunkConnection">,
                .versionSelector = VersionSelector<u"SplunkConnection::GetBaseDialect">,
                .protocol = ConstructProtocol<Creator<u"SplunkProtocol">>,
                .normaliser = Normaliser<u"SplunkProtocol::NormalizeConnectionInfo">,
                .bitness = Bitness<u"SplunkProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher});
+               .matcher = kSQLODBCMatcher,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"SplunkConnectionConfig">});
     kinds.Add({.classAttr = StatTransferConstants::valueClassAttr,
                .protocol = ConstructProtocol<Creator<u"StatTransferProtocol">>,
                .normaliser = Normaliser<u"StatTransferProtocol::NormalizeConnectionInfo">,
@@ -408,7 +489,9 @@ void AddOtherAnalyticFamily(ConnectorKindTable& kinds) {
                .normaliser = Normaliser<u"StatTransferDirectProtocol::NormalizeConnectionInfo">,
                .bitness = &ReturnOne,
                .matcher = Matcher<u"StatTransferDirectProtocol::MatchesConnectionAttr">,
-               .authRequired = false});
+               .authRequired = false,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"StatTransferConnectionConfig">});
     kinds.Add({.classAttr = TeradataConstants::valueClassAttr,
                .integratedAuthValue = TeradataConstants::valueAuthIntegrated});
     kinds.Add({.classAttr = VectorWiseConstants::valueClassAttr,
@@ -421,7 +504,9 @@ void AddOtherAnalyticFamily(ConnectorKindTable& kinds) {
                .matcher = kSQLODBCMatcher,
                .driverEnumerator = DriverEnumerator<u"VectorWiseODBCProtocol::EnumerateSupportedDrivers">,
                .integratedAuthValue = VectorWiseConstants::valueVNode,
-               .keychainExtractor = KeychainExtractor<u"VectorWiseConnection::ExtractKeychainAttributes">});
+               .keychainExtractor = KeychainExtractor<u"VectorWiseConnection::ExtractKeychainAttributes">,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"VectorWiseConnectionConfig">});
 }
 
 // The platform's test protocol, registered only in test mode.

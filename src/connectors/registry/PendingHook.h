@@ -11,12 +11,16 @@
 #include "platform/zyndata/DataConnectionDiagnostics.h"
 #include "platform/zyndata/DriverBitness.h"
 #include "platform/zyndata/IProtocol.h"
+#include "platform/zyndata/ValidatingConnector.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
 
+class BaseConnectionConfig;
 class BaseDialect;
+class DataSource;
+class WorkbookEditor;
 
 namespace PendingHook {
 
@@ -70,6 +74,20 @@ template <Name F> void CreateDatabase(const ConnectionAttributes& attrs, const C
 }
 template <Name F> void DeleteDatabase(const ConnectionAttributes& attrs) {
     ThrowNotAvailable(F.view(), &attrs);
+}
+template <Name F>
+RefCntPtr<DataSource> ValidationMethod(WorkbookEditor&, ConnectionAttributes& attrs, RefCntPtr<DataSource>,
+                                       ValidatingConnector::Authenticator&) {
+    ThrowNotAvailable(F.view(), &attrs);
+}
+template <Name F>
+ValidatingConnector::ExtractAction ExtractValidator(WorkbookEditor&, ConnectionAttributes& attrs,
+                                                    RefCntPtr<DataSource>, ValidatingConnector::Authenticator&,
+                                                    RefCntPtr<DataConnection>) {
+    ThrowNotAvailable(F.view(), &attrs);
+}
+template <Name F> RefCntPtr<BaseConnectionConfig> ConfigCreator(RefCntPtr<DataSource>) {
+    ThrowNotAvailable(F.view(), nullptr);
 }
 // Runs at shutdown: a connector that was never built holds nothing to release.
 template <Name F> void ExtDestructor() {}

@@ -4,6 +4,7 @@
 #include "connectors/registry/ConnectionOptions.h"
 #include "connectors/registry/RegistrationOrder.h"
 #include "platform/zyncore/AppConfig.h"
+#include "platform/zyncore/FeatureFlags.h"
 #include "platform/zyndata/Constants.h"
 #include "platform/zyndata/DataConnection.h"
 
@@ -82,9 +83,35 @@ void RegisterAuthentication(const ConnectorKindTable& kinds) {
     }
 }
 
-void RegisterDialogConfigurations(const ConnectorKindTable& kinds) {
+void RegisterValidation(const ConnectorKindTable& kinds) {
+    // Validation methods go in whether or not the class's connection was accepted.
+    for (std::u16string_view cls : RegistrationOrder::ValidationMethods())
+        RegisterDataSources::RegisterValidationMethods(
+            TString(cls), Required(kinds.Get(cls).validationMethod, "validation method", cls));
+    for (std::u16string_view cls : RegistrationOrder::ExtractValidators()) {
+        const TString key(cls);
+        if (DataConnection::DataConnectionRegistered(key))
+            ValidatingConnector::sExtractValidators[key] =
+                Required(kinds.Get(cls).extractValidator, "extract validator", cls);
+    }
     for (std::u16string_view cls : RegistrationOrder::DialogConfigurations())
         Required(kinds.Get(cls).dialogConfigHook, "dialog configuration", cls)(TString(cls));
+}
+
+void RegisterConfigurations(const ConnectorKindTable& kinds) {
+    // Each flag is asked once.
+    const FeatureFlags& flags = FeatureFlags::Get();
+    const bool cubes = flags.IsOn(kCubeConfigurationsFeatureFlag);
+    const bool googleAnalytics = flags.IsOn(kGoogleAnalyticsConfigurationFeatureFlag);
+    for (const ConfigurationPhaseRow& row : RegistrationOrder::Configurations()) {
+        if (row.featureFlag == kCubeConfigurationsFeatureFlag && !cubes)
+            continue;
+        if (row.featureFlag == kGoogleAnalyticsConfigurationFeatureFlag && !googleAnalytics)
+            continue;
+        RegisterDataSources::RegisterConnectionConfig(
+            TString(row.classAttr), Required(kinds.Get(row.classAttr).configCreator, "configuration creator",
+                                             row.classAttr));
+    }
 }
 
 } // namespace
@@ -123,7 +150,8 @@ void RegisterProDataServer::RegisterPhases(RegisterDataSources& registrar, const
     RegisterProtocols(kinds);
     RegisterDriverEnumerators(kinds);
     RegisterAuthentication(kinds);
-    RegisterDialogConfigurations(kinds);
+    RegisterValidation(kinds);
+    RegisterConfigurations(kinds);
 }
 
 void RegisterProDataServer::RegisterConnections(RegisterDataSources& registrar,
@@ -145,6 +173,8 @@ void RegisterProDataServer::RegisterLayeredConnector(RegisterDataSources& regist
                                layered.normaliser, layered.bitness, layered.matcher);
     ValidatingConnector::sKeychainAttributeRegistry[cls] =
         Required(layered.keychainExtractor, "keychain extractor", layered.classAttr);
+    RegisterDataSources::RegisterValidationMethods(
+        cls, Required(layered.validationMethod, "validation method", layered.classAttr));
 }
 
 void RegisterProDataServer::RegisterConnectionOn(RegisterDataSources& registrar, const ConnectorKind& kind) {

@@ -154,8 +154,100 @@ constexpr std::array kAuthentication = {
     AuthenticationPhaseRow{ExtDestructor, GeminiConstants::valueClassAttr},
 };
 
+constexpr std::array kValidationMethods = {
+    AsterNClusterConstants::valueClassAttr,
+    DataStaxConstants::valueClassAttr,
+    BigSQLConstants::valueClassAttr,
+    DB2Constants::valueClassAttr,
+    EXASolutionConstants::valueClassAttr,
+    GeminiConstants::valueClassAttr,
+    HanaConstants::valueClassAttr,
+    AuroraConstants::valueClassAttr,
+    BigQueryConstants::valueClassAttr,
+    HiveConstants::valueClassAttr,
+    GoogleAnalyticsConstants::valueClassAttr,
+    GoogleCloudSQLConstants::valueClassAttr,
+    GreenplumConstants::valueClassAttr,
+    HortonWorksConstants::valueClassAttr,
+    AWSEMRConstants::valueClassAttr,
+    MapRConstants::valueClassAttr,
+    MonetDBConstants::valueClassAttr,
+    MySQLConstants::valueClassAttr,
+    MarkLogicConstants::valueClassAttr,
+    OracleConstants::valueClassAttr,
+    ParAccelConstants::valueClassAttr,
+    PostgreSQLConstants::valueClassAttr,
+    ProgressOpenEdgeConstants::valueClassAttr,
+    RedShiftConstants::valueClassAttr,
+    CubeDenormConstants::valueClassAttr,
+    SapBWConstants::valueClassAttr,
+    SparkConstants::valueClassAttr,
+    SplunkConstants::valueClassAttr,
+    StatTransferDirectConstants::valueClassAttr,
+    InformaticaConstants::valueClassAttr,
+    SybaseASEConstants::valueClassAttr,
+    SybaseIQConstants::valueClassAttr,
+    SQLServerConstants::valueClassAttr,
+    TBIOConstants::valueClassAttr,
+    VectorWiseConstants::valueClassAttr,
+    VerticaConstants::valueClassAttr,
+};
+
+constexpr std::array kExtractValidators = {
+    MySQLConstants::valueClassAttr,
+    PostgreSQLConstants::valueClassAttr,
+    SQLServerConstants::valueClassAttr,
+    VerticaConstants::valueClassAttr,
+};
+
 constexpr std::array kDialogConfigurations = {
     MySQLConstants::valueClassAttr,
+};
+
+constexpr int kFlag88 = kCubeConfigurationsFeatureFlag;
+constexpr int kFlag89 = kGoogleAnalyticsConfigurationFeatureFlag;
+constexpr std::array kConfigurations = {
+    ConfigurationPhaseRow{AsterNClusterConstants::valueClassAttr},
+    ConfigurationPhaseRow{AuroraConstants::valueClassAttr},
+    ConfigurationPhaseRow{AWSEMRConstants::valueClassAttr},
+    ConfigurationPhaseRow{BigQueryConstants::valueClassAttr},
+    ConfigurationPhaseRow{HiveConstants::valueClassAttr},
+    ConfigurationPhaseRow{BigSQLConstants::valueClassAttr},
+    ConfigurationPhaseRow{DB2Constants::valueClassAttr},
+    ConfigurationPhaseRow{DataStaxConstants::valueClassAttr},
+    ConfigurationPhaseRow{EXASolutionConstants::valueClassAttr},
+    ConfigurationPhaseRow{FirebirdConstants::valueClassAttr},
+    ConfigurationPhaseRow{GoogleCloudSQLConstants::valueClassAttr},
+    ConfigurationPhaseRow{GreenplumConstants::valueClassAttr},
+    ConfigurationPhaseRow{HanaConstants::valueClassAttr},
+    ConfigurationPhaseRow{HortonWorksConstants::valueClassAttr},
+    ConfigurationPhaseRow{InformaticaConstants::valueClassAttr},
+    ConfigurationPhaseRow{MapRConstants::valueClassAttr},
+    ConfigurationPhaseRow{MonetDBConstants::valueClassAttr},
+    ConfigurationPhaseRow{MarkLogicConstants::valueClassAttr},
+    ConfigurationPhaseRow{MySQLConstants::valueClassAttr},
+    ConfigurationPhaseRow{NetezzaConstants::valueClassAttr},
+    ConfigurationPhaseRow{OracleConstants::valueClassAttr},
+    ConfigurationPhaseRow{ParAccelConstants::valueClassAttr},
+    ConfigurationPhaseRow{PostgreSQLConstants::valueClassAttr},
+    ConfigurationPhaseRow{ProgressOpenEdgeConstants::valueClassAttr},
+    ConfigurationPhaseRow{RedShiftConstants::valueClassAttr},
+    ConfigurationPhaseRow{StatTransferDirectConstants::valueClassAttr},
+    ConfigurationPhaseRow{SalesforceConstants::valueClassAttr},
+    ConfigurationPhaseRow{SparkConstants::valueClassAttr},
+    ConfigurationPhaseRow{SplunkConstants::valueClassAttr},
+    ConfigurationPhaseRow{SQLLayeredConstants::valueClassAttr},
+    ConfigurationPhaseRow{SQLServerConstants::valueClassAttr},
+    ConfigurationPhaseRow{SybaseASEConstants::valueClassAttr},
+    ConfigurationPhaseRow{SybaseIQConstants::valueClassAttr},
+    ConfigurationPhaseRow{VectorWiseConstants::valueClassAttr},
+    ConfigurationPhaseRow{VerticaConstants::valueClassAttr},
+    ConfigurationPhaseRow{AnalysisServicesConstants::valueClassAttr, kFlag88},
+    ConfigurationPhaseRow{EssbaseConstants::valueClassAttr, kFlag88},
+    ConfigurationPhaseRow{GeminiConstants::valueClassAttr, kFlag88},
+    ConfigurationPhaseRow{SapBWConstants::valueClassAttr, kFlag88},
+    ConfigurationPhaseRow{TBIOConstants::valueClassAttr, kFlag88},
+    ConfigurationPhaseRow{GoogleAnalyticsConstants::valueClassAttr, kFlag89},
 };
 // clang-format on
 
@@ -175,4 +267,13 @@ std::span<const AuthenticationPhaseRow> RegistrationOrder::Authentication() {
 }
 std::span<const std::u16string_view> RegistrationOrder::DialogConfigurations() {
     return kDialogConfigurations;
+}
+std::span<const std::u16string_view> RegistrationOrder::ValidationMethods() {
+    return kValidationMethods;
+}
+std::span<const std::u16string_view> RegistrationOrder::ExtractValidators() {
+    return kExtractValidators;
+}
+std::span<const ConfigurationPhaseRow> RegistrationOrder::Configurations() {
+    return kConfigurations;
 }

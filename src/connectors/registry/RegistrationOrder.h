@@ -28,10 +28,23 @@ struct AuthenticationPhaseRow {
     std::u16string_view classAttr;
 };
 
+// Feature flags that add configuration creators: the five cube configurations, and Google Analytics'.
+inline constexpr int kCubeConfigurationsFeatureFlag = 88;
+inline constexpr int kGoogleAnalyticsConfigurationFeatureFlag = 89;
+
+struct ConfigurationPhaseRow {
+    std::u16string_view classAttr;
+    // 0: always; else the feature flag that must be on.
+    int featureFlag = 0;
+};
+
 struct RegistrationOrder {
     static std::span<const ConnectionPhaseRow> Connections();
     static std::span<const std::u16string_view> Protocols();
     static std::span<const std::u16string_view> DriverEnumerators();
     static std::span<const AuthenticationPhaseRow> Authentication();
+    static std::span<const std::u16string_view> ValidationMethods();
+    static std::span<const std::u16string_view> ExtractValidators();
     static std::span<const std::u16string_view> DialogConfigurations();
+    static std::span<const ConfigurationPhaseRow> Configurations();
 };

@@ -2,6 +2,7 @@
 
 #include "RegistryFixture.h"
 #include "platform/zyncore/testing/AppConfigScope.h"
+#include "platform/zyncore/testing/FeatureFlagsScope.h"
 #include "platform/zyncore/testing/LogCapture.h"
 #include "platform/zyndata/Constants.h"
 #include "platform/zyndata/DataConnectionFactory.h"
@@ -11,6 +12,11 @@
 #include <string>
 
 namespace {
+
+// The validation method of a class: none, the platform's common one, or one of its own.
+enum class Validation { None, Common, Own };
+// When a class gets a configuration creator.
+enum class Config { None, Always, Flag88, Flag89 };
 
 // What the registries hold for one class after the whole registration.
 struct Registered {
@@ -23,6 +29,9 @@ struct Registered {
     bool keychain = false;
     bool database = false;
     bool dialogConfig = false;
+    Validation validation = Validation::None;
+    bool extractValidator = false;
+    bool configCreator = false;
 
     friend bool operator==(const Registered&, const Registered&) = default;
 };
@@ -38,7 +47,19 @@ std::string Describe(const Registered& r) {
     s += std::string(" keychain=") + (r.keychain ? "yes" : "-");
     s += std::string(" database=") + (r.database ? "yes" : "-");
     s += std::string(" dialog=") + (r.dialogConfig ? "yes" : "-");
+    s += std::string(" validation=") + (r.validation == Validation::None     ? "-"
+                                        : r.validation == Validation::Common ? "common"
+                                                                             : "own");
+    s += std::string(" extract=") + (r.extractValidator ? "yes" : "-");
+    s += std::string(" config=") + (r.configCreator ? "yes" : "-");
     return s;
+}
+
+// The platform's common validation method: the one of a class known to use it.
+RegisterDataSources::ValidationMethod CommonValidation() {
+    const auto* method =
+        ValidatingConnector::sConnectionValidators.Find(TString(AsterNClusterConstants::valueClassAttr));
+    return method ? *method : nullptr;
 }
 
 Registered Dump(const TString& cls) {
@@ -54,74 +75,106 @@ Registered Dump(const TString& cls) {
     r.keychain = ValidatingConnector::sKeychainAttributeRegistry.Contains(cls);
     r.database = Protocol::FindDatabase(cls) != nullptr;
     r.dialogConfig = DataConnection::sDataConnectionDialogConfigs.Contains(cls);
+    if (const auto* method = ValidatingConnector::sConnectionValidators.Find(cls))
+        r.validation = *method == CommonValidation() ? Validation::Common : Validation::Own;
+    r.extractValidator = ValidatingConnector::sExtractValidators.Contains(cls);
+    r.configCreator = RegisterDataSources::FindConnectionConfig(cls) != nullptr;
     return r;
 }
 
 struct SummaryRow {
     std::u16string_view cls;
     Registered expected;
+    Config config = Config::None;
+
+    // What the class gets with the given feature flags.
+    Registered With(bool flag88, bool flag89) const {
+        Registered r = expected;
+        r.configCreator = config == Config::Always || (config == Config::Flag88 && flag88) ||
+                          (config == Config::Flag89 && flag89);
+        return r;
+    }
 };
 
 constexpr bool Y = true;
 constexpr bool N = false;
 const std::optional<bool> kNone;
 
+constexpr Validation P = Validation::Common;
+constexpr Validation O = Validation::Own;
+constexpr Validation NoV = Validation::None;
+constexpr Config A = Config::Always;
+constexpr Config F88 = Config::Flag88;
+constexpr Config F89 = Config::Flag89;
+constexpr Config NoC = Config::None;
+
 Registered Row(bool connection, bool protocol, bool drivers, std::optional<bool> authRequired,
-               std::u16string_view integrated, bool impersonation, bool keychain, bool database = N,
-               bool dialog = N) {
-    return {connection,    protocol, drivers,  authRequired, TString(integrated),
-            impersonation, keychain, database, dialog};
+               std::u16string_view integrated, bool impersonation, bool keychain, Validation validation,
+               bool extract, bool database = N, bool dialog = N) {
+    Registered r;
+    r.connection = connection;
+    r.protocol = protocol;
+    r.driverEnumerator = drivers;
+    r.authRequired = authRequired;
+    r.integratedAuth = TString(integrated);
+    r.impersonation = impersonation;
+    r.keychain = keychain;
+    r.validation = validation;
+    r.extractValidator = extract;
+    r.database = database;
+    r.dialogConfig = dialog;
+    return r;
 }
 
 // Every class the registration touches, with what it gets (test mode off).
 const std::vector<SummaryRow>& Summary() {
     // clang-format off
     static const std::vector<SummaryRow> rows = {
-        // class                                      conn prot drv  auth   integrated-auth value              imp  key  db  dialog
-        {AnalysisServicesConstants::valueClassAttr,   Row(N, N, N, kNone, u"",                                   Y, N, Y)},
-        {AsterNClusterConstants::valueClassAttr,      Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {AuroraConstants::valueClassAttr,             Row(Y, Y, Y, kNone, u"",                                   N, Y, Y)},
-        {AWSEMRConstants::valueClassAttr,             Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,      N, N)},
-        {BigQueryConstants::valueClassAttr,           Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {BigSQLConstants::valueClassAttr,             Row(Y, Y, N, kNone, u"",                                   N, Y)},
-        {CubeDenormConstants::valueClassAttr,         Row(Y, Y, N, kNone, u"",                                   N, N)},
-        {DataStaxConstants::valueClassAttr,           Row(Y, Y, N, false, u"",                                   N, N)},
-        {DB2Constants::valueClassAttr,                Row(Y, Y, N, kNone, u"",                                   N, Y)},
-        {EssbaseConstants::valueClassAttr,            Row(N, N, N, kNone, u"",                                   N, N)},
-        {EXASolutionConstants::valueClassAttr,        Row(Y, Y, N, kNone, u"",                                   N, N)},
-        {FirebirdConstants::valueClassAttr,           Row(N, N, N, kNone, u"",                                   N, N)},
-        {GeminiConstants::valueClassAttr,             Row(Y, Y, N, kNone, GeminiConstants::valueSSPIAttr,        N, N)},
-        {GoogleAnalyticsConstants::valueClassAttr,    Row(Y, Y, N, kNone, u"",                                   N, Y)},
-        {GoogleCloudSQLConstants::valueClassAttr,     Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {GreenplumConstants::valueClassAttr,          Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {HanaConstants::valueClassAttr,               Row(Y, Y, Y, kNone, u"",                                   Y, N)},
-        {HiveConstants::valueClassAttr,               Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,      Y, N)},
-        {HortonWorksConstants::valueClassAttr,        Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,      N, N)},
-        {InformaticaConstants::valueClassAttr,        Row(Y, Y, N, kNone, u"",                                   N, N)},
-        {MapRConstants::valueClassAttr,               Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,      N, N)},
-        {MarkLogicConstants::valueClassAttr,          Row(Y, Y, N, kNone, u"",                                   N, N)},
-        {MonetDBConstants::valueClassAttr,            Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {MySQLConstants::valueClassAttr,              Row(Y, Y, Y, kNone, u"",                                   N, Y, Y, Y)},
-        {NetezzaConstants::valueClassAttr,            Row(N, N, N, kNone, u"",                                   N, N)},
-        {OracleConstants::valueClassAttr,             Row(Y, Y, Y, kNone, OracleConstants::valueOSAuthAttr,      N, N)},
-        {ParAccelConstants::valueClassAttr,           Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {PostgreSQLConstants::valueClassAttr,         Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {ProgressOpenEdgeConstants::valueClassAttr,   Row(Y, Y, Y, kNone, u"",                                   N, Y)},
-        {RedShiftConstants::valueClassAttr,           Row(Y, Y, N, kNone, u"",                                   N, Y)},
-        {SalesforceConstants::valueClassAttr,         Row(N, N, N, kNone, u"",                                   N, N)},
-        {SapBWConstants::valueClassAttr,              Row(Y, Y, N, kNone, u"",                                   N, N)},
-        {SparkConstants::valueClassAttr,              Row(Y, Y, N, true,  SparkConstants::valueAuthKerberos,     N, N)},
-        {SplunkConstants::valueClassAttr,             Row(Y, Y, N, kNone, u"",                                   N, N)},
-        {SQLLayeredConstants::valueClassAttr,         Row(Y, Y, N, kNone, u"",                                   N, Y)},
-        {SQLServerConstants::valueClassAttr,          Row(Y, Y, Y, kNone, SQLServerConstants::valueSSPIAttr,     Y, Y)},
-        {StatTransferConstants::valueClassAttr,       Row(N, Y, N, kNone, u"",                                   N, N)},
-        {StatTransferDirectConstants::valueClassAttr, Row(Y, Y, N, false, u"",                                   N, N)},
-        {SybaseASEConstants::valueClassAttr,          Row(Y, Y, N, kNone, u"",                                   Y, N)},
-        {SybaseIQConstants::valueClassAttr,           Row(Y, Y, Y, kNone, SybaseIQConstants::valueIntegratedAuth, N, Y)},
-        {TBIOConstants::valueClassAttr,               Row(Y, Y, N, kNone, u"",                                   N, N)},
-        {TeradataConstants::valueClassAttr,           Row(N, N, N, kNone, TeradataConstants::valueAuthIntegrated, N, N)},
-        {VectorWiseConstants::valueClassAttr,         Row(Y, Y, Y, kNone, VectorWiseConstants::valueVNode,       N, Y)},
-        {VerticaConstants::valueClassAttr,            Row(Y, Y, Y, kNone, u"",                                   N, Y)},
+        // class                                      conn prot drv  auth   integrated-auth value               imp  key  valid extr  db  dialog    config
+        {AnalysisServicesConstants::valueClassAttr,   Row(N, N, N, kNone, u"",                                    Y, N, NoV, N, Y),    F88},
+        {AsterNClusterConstants::valueClassAttr,      Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   N),       A},
+        {AuroraConstants::valueClassAttr,             Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   N, Y),    A},
+        {AWSEMRConstants::valueClassAttr,             Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,       N, N, P,   N),       A},
+        {BigQueryConstants::valueClassAttr,           Row(Y, Y, Y, kNone, u"",                                    N, Y, O,   N),       A},
+        {BigSQLConstants::valueClassAttr,             Row(Y, Y, N, kNone, u"",                                    N, Y, P,   N),       A},
+        {CubeDenormConstants::valueClassAttr,         Row(Y, Y, N, kNone, u"",                                    N, N, P,   N),       NoC},
+        {DataStaxConstants::valueClassAttr,           Row(Y, Y, N, false, u"",                                    N, N, P,   N),       A},
+        {DB2Constants::valueClassAttr,                Row(Y, Y, N, kNone, u"",                                    N, Y, P,   N),       A},
+        {EssbaseConstants::valueClassAttr,            Row(N, N, N, kNone, u"",                                    N, N, NoV, N),       F88},
+        {EXASolutionConstants::valueClassAttr,        Row(Y, Y, N, kNone, u"",                                    N, N, P,   N),       A},
+        {FirebirdConstants::valueClassAttr,           Row(N, N, N, kNone, u"",                                    N, N, NoV, N),       A},
+        {GeminiConstants::valueClassAttr,             Row(Y, Y, N, kNone, GeminiConstants::valueSSPIAttr,         N, N, P,   N),       F88},
+        {GoogleAnalyticsConstants::valueClassAttr,    Row(Y, Y, N, kNone, u"",                                    N, Y, O,   N),       F89},
+        {GoogleCloudSQLConstants::valueClassAttr,     Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   N),       A},
+        {GreenplumConstants::valueClassAttr,          Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   N),       A},
+        {HanaConstants::valueClassAttr,               Row(Y, Y, Y, kNone, u"",                                    Y, N, O,   N),       A},
+        {HiveConstants::valueClassAttr,               Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,       Y, N, P,   N),       A},
+        {HortonWorksConstants::valueClassAttr,        Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,       N, N, P,   N),       A},
+        {InformaticaConstants::valueClassAttr,        Row(Y, Y, N, kNone, u"",                                    N, N, P,   N),       A},
+        {MapRConstants::valueClassAttr,               Row(Y, Y, N, true,  HiveConstants::valueAuthKerberos,       N, N, P,   N),       A},
+        {MarkLogicConstants::valueClassAttr,          Row(Y, Y, N, kNone, u"",                                    N, N, P,   N),       A},
+        {MonetDBConstants::valueClassAttr,            Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   N),       A},
+        {MySQLConstants::valueClassAttr,              Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   Y, Y, Y), A},
+        {NetezzaConstants::valueClassAttr,            Row(N, N, N, kNone, u"",                                    N, N, NoV, N),       A},
+        {OracleConstants::valueClassAttr,             Row(Y, Y, Y, kNone, OracleConstants::valueOSAuthAttr,       N, N, P,   N),       A},
+        {ParAccelConstants::valueClassAttr,           Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   N),       A},
+        {PostgreSQLConstants::valueClassAttr,         Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   Y),       A},
+        {ProgressOpenEdgeConstants::valueClassAttr,   Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   N),       A},
+        {RedShiftConstants::valueClassAttr,           Row(Y, Y, N, kNone, u"",                                    N, Y, P,   N),       A},
+        {SalesforceConstants::valueClassAttr,         Row(N, N, N, kNone, u"",                                    N, N, NoV, N),       A},
+        {SapBWConstants::valueClassAttr,              Row(Y, Y, N, kNone, u"",                                    N, N, P,   N),       F88},
+        {SparkConstants::valueClassAttr,              Row(Y, Y, N, true,  SparkConstants::valueAuthKerberos,      N, N, P,   N),       A},
+        {SplunkConstants::valueClassAttr,             Row(Y, Y, N, kNone, u"",                                    N, N, P,   N),       A},
+        {SQLLayeredConstants::valueClassAttr,         Row(Y, Y, N, kNone, u"",                                    N, Y, P,   N),       A},
+        {SQLServerConstants::valueClassAttr,          Row(Y, Y, Y, kNone, SQLServerConstants::valueSSPIAttr,      Y, Y, O,   Y),       A},
+        {StatTransferConstants::valueClassAttr,       Row(N, Y, N, kNone, u"",                                    N, N, NoV, N),       NoC},
+        {StatTransferDirectConstants::valueClassAttr, Row(Y, Y, N, false, u"",                                    N, N, P,   N),       A},
+        {SybaseASEConstants::valueClassAttr,          Row(Y, Y, N, kNone, u"",                                    Y, N, O,   N),       A},
+        {SybaseIQConstants::valueClassAttr,           Row(Y, Y, Y, kNone, SybaseIQConstants::valueIntegratedAuth, N, Y, P,   N),       A},
+        {TBIOConstants::valueClassAttr,               Row(Y, Y, N, kNone, u"",                                    N, N, P,   N),       F88},
+        {TeradataConstants::valueClassAttr,           Row(N, N, N, kNone, TeradataConstants::valueAuthIntegrated, N, N, NoV, N),       NoC},
+        {VectorWiseConstants::valueClassAttr,         Row(Y, Y, Y, kNone, VectorWiseConstants::valueVNode,        N, Y, P,   N),       A},
+        {VerticaConstants::valueClassAttr,            Row(Y, Y, Y, kNone, u"",                                    N, Y, P,   Y),       A},
     };
     // clang-format on
     return rows;
@@ -136,19 +189,27 @@ protected:
     RecordingRegistrar m_registrar;
 };
 
+void ExpectSummary(bool flag88, bool flag89) {
+    for (const SummaryRow& row : Summary()) {
+        const TString cls(row.cls);
+        const Registered expected = row.With(flag88, flag89);
+        const Registered actual = Dump(cls);
+        EXPECT_EQ(actual, expected) << cls.toStdString() << "\n  expected " << Describe(expected)
+                                    << "\n  actual   " << Describe(actual);
+    }
+}
+
 TEST_F(RegisterProDataServerTest, EveryClassGetsWhatTheSummaryTableSays) {
     AppConfigScope config;
     config->SetTestMode(false);
+    FeatureFlagsScope flags;
+    flags.Set(88, true).Set(89, true);
     RunRegistration();
 
+    ExpectSummary(true, true);
     std::set<TString> listed;
-    for (const SummaryRow& row : Summary()) {
-        const TString cls(row.cls);
-        listed.insert(cls);
-        const Registered actual = Dump(cls);
-        EXPECT_EQ(actual, row.expected) << cls.toStdString() << "\n  expected " << Describe(row.expected)
-                                        << "\n  actual   " << Describe(actual);
-    }
+    for (const SummaryRow& row : Summary())
+        listed.insert(TString(row.cls));
     // No registry holds a class the table does not list.
     auto expectListed = [&](const auto& registry, const char* name) {
         for (const auto& entry : registry)
@@ -161,7 +222,48 @@ TEST_F(RegisterProDataServerTest, EveryClassGetsWhatTheSummaryTableSays) {
     expectListed(DataConnectionAuthentication::sMustImpersonateValidators, "sMustImpersonateValidators");
     expectListed(ValidatingConnector::sKeychainAttributeRegistry, "sKeychainAttributeRegistry");
     expectListed(DataConnection::sDataConnectionDialogConfigs, "sDataConnectionDialogConfigs");
+    expectListed(ValidatingConnector::sConnectionValidators, "sConnectionValidators");
+    expectListed(ValidatingConnector::sExtractValidators, "sExtractValidators");
     EXPECT_EQ(Protocol::FindProtocol(u"zombie"), nullptr);
+
+    // The registration's totals follow from the table: 37 connection classes, 38 protocols, 16 driver
+    // enumerators, 37 validation methods, 41 configuration creators.
+    auto count = [](auto has) {
+        int n = 0;
+        for (const SummaryRow& row : Summary())
+            n += has(row.With(true, true)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count([](const Registered& r) { return r.connection; }), 37);
+    EXPECT_EQ(count([](const Registered& r) { return r.protocol; }), 38);
+    EXPECT_EQ(count([](const Registered& r) { return r.driverEnumerator; }), 16);
+    EXPECT_EQ(count([](const Registered& r) { return r.validation != Validation::None; }), 37);
+    EXPECT_EQ(count([](const Registered& r) { return r.configCreator; }), 41);
+}
+
+TEST_F(RegisterProDataServerTest, FeatureFlagsAddOnlyTheirConfigurationCreators) {
+    struct Case {
+        bool flag88;
+        bool flag89;
+        std::size_t creators;
+    };
+    for (const Case& c : {
+             Case{false, false, 35},
+             Case{true,  false, 40},
+             Case{false, true,  36},
+             Case{true,  true,  41}
+    }) {
+        SCOPED_TRACE(testing::Message() << "flag 88 " << c.flag88 << ", flag 89 " << c.flag89);
+        ClearConnectorRegistries();
+        FeatureFlagsScope flags;
+        flags.Set(88, c.flag88).Set(89, c.flag89);
+        RunRegistration();
+        ExpectSummary(c.flag88, c.flag89);
+        std::size_t creators = 0;
+        for (const SummaryRow& row : Summary())
+            creators += RegisterDataSources::FindConnectionConfig(TString(row.cls)) ? 1 : 0;
+        EXPECT_EQ(creators, c.creators);
+    }
 }
 
 TEST_F(RegisterProDataServerTest, TestModeAddsTheZombieProtocolAndNothingElse) {
@@ -174,8 +276,8 @@ TEST_F(RegisterProDataServerTest, TestModeAddsTheZombieProtocolAndNothingElse) {
     EXPECT_NE(zombie->creator, nullptr);
     EXPECT_EQ(zombie->matcher, &ProtocolBase::MatchesConnectionAttr);
     EXPECT_FALSE(DataConnection::DataConnectionRegistered(u"zombie"));
-    for (const SummaryRow& row : Summary())
-        EXPECT_EQ(Dump(TString(row.cls)), row.expected) << TString(row.cls).toStdString();
+    EXPECT_FALSE(ValidatingConnector::sConnectionValidators.Contains(u"zombie"));
+    ExpectSummary(false, false);
 }
 
 TEST_F(RegisterProDataServerTest, RunningRegistrarIsAskedForEveryConnectionButTheCubeDenormalisation) {
@@ -248,6 +350,15 @@ TEST_F(RegisterProDataServerTest, ClassesThatShareACallbackShareOneFunction) {
     EXPECT_EQ(aurora->create, mysqlDb->create);
     EXPECT_EQ(aurora->remove, mysqlDb->remove);
     EXPECT_EQ(aurora->configure, &Protocol::ConfigureDatabase);
+
+    // The classes with validators of their own each have a different one.
+    std::set<RegisterDataSources::ValidationMethod> own;
+    for (std::u16string_view cls : {HanaConstants::valueClassAttr, BigQueryConstants::valueClassAttr,
+                                    GoogleAnalyticsConstants::valueClassAttr,
+                                    SybaseASEConstants::valueClassAttr, SQLServerConstants::valueClassAttr})
+        own.insert(*ValidatingConnector::sConnectionValidators.Find(TString(cls)));
+    EXPECT_EQ(own.size(), 5u);
+    EXPECT_EQ(own.count(CommonValidation()), 0u);
 }
 
 TEST_F(RegisterProDataServerTest, LayeredConnectorKeepsTheConnectionsOwnDialect) {
