@@ -17,10 +17,14 @@
 #include "platform/zyndata/SQLQuery.h"
 #include "platform/zyndata/SQLTableRelation.h"
 #include "platform/zynmixins/ODBCConstants.h"
+#include "support/TempDir.h"
 #include "support/servers/ServerInfo.h"
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
@@ -82,6 +86,15 @@ protected:
         return *m_shared;
     }
 
+public:
+    static std::vector<std::vector<DataValue>> RowsOf(DataConnection& connection, const TString& sql) {
+        return Rows(connection, sql);
+    }
+    static DataValue ValueOf(DataConnection& connection, const TString& sql) {
+        return Value(connection, sql);
+    }
+
+protected:
     static std::vector<std::vector<DataValue>> Rows(DataConnection& connection, const TString& sql) {
         SQLQuery query(sql, false);
         TupleSourceRef source = connection.GetProtocol()->RunQuery(query, {});
@@ -887,25 +900,87 @@ TEST_F(PostgreSQLServerTest, PasswordsWithConnectStringDelimitersLogIn) {
     }
 }
 
+// Whether the session of the connection runs over TLS, as the server sees it.
+bool SessionUsesTls(DataConnection& connection) {
+    return PostgreSQLServerTest::ValueOf(connection,
+                                         u"SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")
+        .GetBool();
+}
+
+// Turns TLS on for the fixture's server with a fresh self-signed certificate, and off again at the end.
+class ServerTls {
+public:
+    explicit ServerTls(DataConnection& admin) : m_admin(admin) {
+        const std::string key = (m_dir / "server.key").string(), crt = (m_dir / "server.crt").string();
+        const std::string command =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '" + key +
+            "' -out '" + crt + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("openssl could not make a certificate");
+        const TString dataDir =
+            PostgreSQLServerTest::ValueOf(admin, u"SELECT current_setting('data_directory')").GetString();
+        // The server writes the files itself, so they belong to its account; the key must then be
+        // readable by that account alone.
+        Run(u"COPY (SELECT unnest(ARRAY[" + Lines(key) + u"])) TO '" + dataDir + u"/zyn-test-server.key'");
+        Run(u"COPY (SELECT unnest(ARRAY[" + Lines(crt) + u"])) TO '" + dataDir + u"/zyn-test-server.crt'");
+        std::filesystem::permissions((dataDir + u"/zyn-test-server.key").toStdString(),
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+        Run(u"ALTER SYSTEM SET ssl_cert_file = 'zyn-test-server.crt'");
+        Run(u"ALTER SYSTEM SET ssl_key_file = 'zyn-test-server.key'");
+        Run(u"ALTER SYSTEM SET ssl = on");
+        Reload();
+    }
+    ~ServerTls() {
+        Run(u"ALTER SYSTEM RESET ssl");
+        Run(u"ALTER SYSTEM RESET ssl_cert_file");
+        Run(u"ALTER SYSTEM RESET ssl_key_file");
+        Reload();
+    }
+
+private:
+    void Reload() { PostgreSQLServerTest::RowsOf(m_admin, u"SELECT pg_reload_conf()"); }
+    void Run(const TString& sql) { m_admin.GetProtocol()->ExecuteSQLImmediate(sql); }
+    static TString Lines(const std::string& file) {
+        std::ifstream in(file);
+        TString out;
+        for (std::string line; std::getline(in, line);)
+            out += (out.empty() ? u"'" : u", '") + TString::fromUtf8(line) + u"'";
+        return out;
+    }
+
+    DataConnection& m_admin;
+    TempDir m_dir{"zyn-pg-tls"};
+};
+
 TEST_F(PostgreSQLServerTest, TheUsersSSLModeReachesTheDriverUnchanged) {
-    // The fixture's server has no TLS: modes that allow a plain session connect, the others refuse.
-    const bool hasTls = Value(Shared(), u"SHOW ssl").GetString() == u"on";
+    const auto with = [](const char16_t* mode) {
+        return ConnectionAttributes{
+            {TString(DataConnection::attrSSLMode), mode}
+        };
+    };
+    // Without TLS on the server: the modes that allow a plain session connect, the others refuse.
+    ASSERT_EQ(Value(Shared(), u"SHOW ssl").GetString(), TString(u"off"));
     for (const char16_t* mode : {u"disable", u"allow", u"prefer"}) {
         SCOPED_TRACE(TString(mode).toStdString());
-        auto connection = Connect({
-            {TString(DataConnection::attrSSLMode), mode}
-        });
-        EXPECT_EQ(Value(*connection, u"SELECT 1").GetInt(), 1);
+        auto connection = Connect(with(mode));
+        EXPECT_FALSE(SessionUsesTls(*connection));
     }
-    if (hasTls)
-        GTEST_SKIP() << "the server has TLS on";
     for (const char16_t* mode : {u"require", u"verify-ca", u"verify-full"}) {
         SCOPED_TRACE(TString(mode).toStdString());
-        EXPECT_THROW(Connect({
-                         {TString(DataConnection::attrSSLMode), mode}
-        }),
-                     DataSourceException);
+        EXPECT_THROW(Connect(with(mode)), DataSourceException);
     }
+
+    // With TLS: prefer and require run over it; verification fails without a trusted root.
+    auto admin = Connect();
+    ServerTls tls(*admin);
+    ASSERT_EQ(Value(*Connect(), u"SHOW ssl").GetString(), TString(u"on"));
+    for (const char16_t* mode : {u"prefer", u"require"}) {
+        SCOPED_TRACE(TString(mode).toStdString());
+        EXPECT_TRUE(SessionUsesTls(*Connect(with(mode))));
+    }
+    EXPECT_FALSE(SessionUsesTls(*Connect(with(u"disable"))));
+    EXPECT_THROW(Connect(with(u"verify-full")), DataSourceException);
 }
 
 TEST_F(PostgreSQLServerTest, ExtrasMayNotLoadAnotherDriverOrWriteFiles) {
