@@ -2,13 +2,67 @@
 
 #include "datasync/client/DataSyncNotification.h"
 #include "datasync/client/IDataSyncNotificationHandler.h"
+#include "datasync/client/InterProcessNotification.h"
+#include "datasync/client/LastErrorText.h"
+#include "datasync/client/ProcessHelpers.h"
 #include "datasync/common/DataSyncException.h"
+#include "datasync/common/DataSyncExceptionFactory.h"
+#include "platform/os/NamedEvent.h"
 #include "platform/zyncore/Log.h"
 #include "platform/zyncore/VeltaraException.h"
 
+#include <cerrno>
+#include <chrono>
 #include <exception>
 
 namespace DataSync {
+namespace {
+
+constexpr int kMessageCreateEventFailed = 63;
+constexpr int kMessageSetEventFailed = 101;
+constexpr int kMessageWaitFailed = 108;
+constexpr auto kWakeRetryDelay = std::chrono::milliseconds(10);
+
+std::mutex s_testEventNameMutex;
+TString s_testEventName;
+std::atomic<int> s_failingWakes{0};
+
+TString InterProcessEventName() {
+    {
+        const std::lock_guard lock(s_testEventNameMutex);
+        if (!s_testEventName.empty())
+            return s_testEventName;
+    }
+    return GetInterProcessEventName();
+}
+
+bool WakeWaiter(os::NamedEvent& event) {
+    for (int left = s_failingWakes.load(); left > 0;)
+        if (s_failingWakes.compare_exchange_weak(left, left - 1)) {
+            errno = EBADF;
+            return false;
+        }
+    return os::WakeOwnWaiter(event);
+}
+
+} // namespace
+
+std::shared_ptr<os::NamedEvent> DataSyncNotificationManager::CreateInterProcessEvent(const TString& name) {
+    std::shared_ptr<os::NamedEvent> created = os::CreateNamedEvent(name);
+    if (!created)
+        throw DataSyncExceptionFactory::Instance().CreateException(0, kMessageCreateEventFailed,
+                                                                   GetLastErrorText());
+    return created;
+}
+
+void DataSyncNotificationManager::SetInterProcessEventNameForTests(const TString& name) {
+    const std::lock_guard lock(s_testEventNameMutex);
+    s_testEventName = name;
+}
+
+void DataSyncNotificationManager::FailOwnWaiterWakesForTests(int count) {
+    s_failingWakes = count;
+}
 
 DataSyncNotificationManager::DataSyncNotificationManager(
     std::shared_ptr<IDataSyncNotificationHandler> handlerValue)
@@ -25,8 +79,17 @@ DataSyncNotificationManager::~DataSyncNotificationManager() {
 void DataSyncNotificationManager::Start() {
     if (consumerThread)
         return;
+    eventName = InterProcessEventName();
+    event = CreateInterProcessEvent(eventName);
     running = true;
-    consumerThread = std::make_shared<std::thread>([this] { NotificationConsumerThreadFunction(); });
+    try {
+        consumerThread = std::make_shared<std::thread>([this] { NotificationConsumerThreadFunction(); });
+        waiterThread =
+            std::make_shared<std::thread>([this] { InterProcessNotificationConsumerThreadFunction(); });
+    } catch (...) {
+        Stop();
+        throw;
+    }
 }
 
 void DataSyncNotificationManager::Stop() {
@@ -36,11 +99,22 @@ void DataSyncNotificationManager::Stop() {
         running = false;
         queueCondition.notify_all();
     }
-    if (consumerThread) {
-        if (consumerThread->joinable())
-            consumerThread->join();
-        consumerThread.reset();
+    // Only the private wake-up: a signal of the shared event could release another client's waiter.
+    TString wakeFailure;
+    if (waiterThread && event) {
+        while (!WakeWaiter(*event)) {
+            if (wakeFailure.empty())
+                wakeFailure = GetLastErrorText();
+            std::this_thread::sleep_for(kWakeRetryDelay);
+        }
     }
+    for (std::shared_ptr<std::thread>* thread : {&consumerThread, &waiterThread}) {
+        if (*thread && (*thread)->joinable())
+            (*thread)->join();
+        thread->reset();
+    }
+    if (!wakeFailure.empty())
+        throw DataSyncExceptionFactory::Instance().CreateException(0, kMessageSetEventFailed, wakeFailure);
 }
 
 void DataSyncNotificationManager::PostNotification(std::shared_ptr<DataSyncNotification> notification) {
@@ -69,6 +143,35 @@ void DataSyncNotificationManager::NotificationConsumerThreadFunction() {
     }
     lock.unlock();
     LogMessage(1, u"The DataSyncNotificationManager::NotificationConsumerThreadFunction Ended...");
+}
+
+void DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction() {
+    LogMessage(1,
+               u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction Started...");
+    while (running) {
+        LogMessage(
+            2, u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction is waiting "
+               u"on event: " +
+                   eventName);
+        int result = os::kNamedEventFailed;
+        try {
+            result = os::WaitNamedEvent(*event);
+            if (result == os::kNamedEventFailed)
+                throw DataSyncExceptionFactory::Instance().CreateException(0, kMessageWaitFailed);
+        } catch (const DataSyncException& e) {
+            LogMessage(3, e.GetText());
+            break;
+        }
+        if (!running)
+            break;
+        if (result != os::kNamedEventSignalled)
+            continue;
+        LogMessage(2, u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction is "
+                      u"terminating the current process...");
+        TerminateCurrentProcess();
+    }
+    LogMessage(1,
+               u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction Ended...");
 }
 
 bool DataSyncNotificationManager::ProcessNotification(

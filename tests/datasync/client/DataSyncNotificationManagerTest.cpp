@@ -1,13 +1,19 @@
 #include "datasync/client/DataSyncNotificationManager.h"
 
+#include "ClientTestSupport.h"
 #include "RecordingNotificationHandler.h"
 #include "datasync/common/DataSyncException.h"
+#include "platform/os/NamedEvent.h"
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyncore/testing/LogCapture.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace DataSync;
 
@@ -124,7 +130,7 @@ TEST(DataSyncNotificationManager, StopEndsAWaitingConsumer) {
     EXPECT_TRUE(
         log.Contains(u"The DataSyncNotificationManager::NotificationConsumerThreadFunction Ended..."));
     for (const auto& line : log.Lines()) {
-        if (line.text.contains(u"NotificationConsumerThreadFunction")) {
+        if (line.text.contains(u"::NotificationConsumerThreadFunction")) {
             EXPECT_EQ(line.severity, 1);
         }
     }
@@ -138,6 +144,117 @@ TEST(DataSyncNotificationManager, AManagerThatIsDestroyedRunningStopsItsConsumer
     handler->WaitFor(1);
     manager.reset();
     EXPECT_EQ(handler->Received(), std::vector<std::string>{"started:x"});
+}
+
+// A stop event of the test's own, whatever the process-wide name is.
+class StopEventName {
+public:
+    explicit StopEventName(const std::string& tag)
+        : m_name(u"datasync-test-" + TString::fromStdString(tag) + u"-" +
+                 TString::number(static_cast<long long>(::getpid()))) {
+        DataSyncNotificationManager::SetInterProcessEventNameForTests(m_name);
+    }
+    ~StopEventName() { DataSyncNotificationManager::SetInterProcessEventNameForTests({}); }
+    const TString& Get() const { return m_name; }
+
+private:
+    TString m_name;
+};
+
+std::size_t CountLines(const LogCapture& log, const TString& fragment) {
+    std::size_t count = 0;
+    for (const auto& line : log.Lines())
+        count += line.text.contains(fragment) ? 1 : 0;
+    return count;
+}
+
+const TString kWaiterEnded =
+    u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction Ended...";
+
+TEST(DataSyncNotificationManager, StopEndsItsOwnWaiterAndLeavesAnotherWaiterOfTheEventAlone) {
+    const StopEventName name("own-waiter");
+    LogCapture log;
+    auto handler = std::make_shared<RecordingNotificationHandler>();
+    DataSyncNotificationManager first(handler);
+    DataSyncNotificationManager second(handler);
+    first.Start();
+    second.Start();
+    EXPECT_TRUE(
+        log.Contains(u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction is "
+                     u"waiting on event: " +
+                     name.Get()));
+
+    first.Stop();
+    EXPECT_EQ(CountLines(log, kWaiterEnded), 1u);
+    EXPECT_TRUE(os::OpenNamedEvent(name.Get())) << "the other manager still holds the event";
+    second.Stop();
+    EXPECT_EQ(CountLines(log, kWaiterEnded), 2u);
+    for (const auto& line : log.Lines()) {
+        if (line.text.contains(u"InterProcessNotificationConsumerThreadFunction") &&
+            (line.text.contains(u"Started") || line.text.contains(u"Ended"))) {
+            EXPECT_EQ(line.severity, 1) << line.text.toStdString();
+        }
+    }
+    EXPECT_FALSE(log.Contains(u"terminating the current process"));
+}
+
+TEST(DataSyncNotificationManager, TheEventSignalledByAnotherProcessEndsThisOneWithExitCode9) {
+    const StopEventName name("signalled");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DataSyncNotificationManager manager(std::make_shared<RecordingNotificationHandler>());
+        manager.Start();
+        (void)::write(ready[1], "r", 1);
+        ::poll(nullptr, 0, 10'000);
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+
+    const std::shared_ptr<os::NamedEvent> event = os::OpenNamedEvent(name.Get());
+    ASSERT_TRUE(event);
+    ASSERT_TRUE(os::SetNamedEvent(*event));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 9);
+    EXPECT_FALSE(os::OpenNamedEvent(name.Get())) << "nobody holds the event any more";
+}
+
+TEST(DataSyncNotificationManager, AnEventThatCannotBeCreatedFailsTheStartBeforeAnyThread) {
+    const StopEventName name("not-created");
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", "/nonexistent-zyn-runtime-dir");
+    LogCapture log;
+    auto handler = std::make_shared<RecordingNotificationHandler>();
+    DataSyncNotificationManager manager(handler);
+    manager.PostNotification(Started("kept"));
+    ExpectDataSyncError([&] { manager.Start(); }, 0, 63, {u"No such file or directory"});
+    EXPECT_FALSE(manager.IsRunning());
+    EXPECT_FALSE(log.Contains(u"Started..."));
+    manager.Stop();
+    EXPECT_TRUE(handler->Received().empty());
+}
+
+TEST(DataSyncNotificationManager, AFailingWakeUpIsRetriedAndReportedAfterBothThreadsEnded) {
+    const StopEventName name("failing-wake");
+    LogCapture log;
+    {
+        DataSyncNotificationManager manager(std::make_shared<RecordingNotificationHandler>());
+        manager.Start();
+        DataSyncNotificationManager::FailOwnWaiterWakesForTests(3);
+        ExpectDataSyncError([&] { manager.Stop(); }, 0, 101, {u"Bad file descriptor"});
+        DataSyncNotificationManager::FailOwnWaiterWakesForTests(0);
+        EXPECT_FALSE(manager.IsRunning());
+        EXPECT_EQ(CountLines(log, kWaiterEnded), 1u);
+        EXPECT_TRUE(
+            log.Contains(u"The DataSyncNotificationManager::NotificationConsumerThreadFunction Ended..."));
+    }
+    EXPECT_FALSE(log.Contains(u"terminating the current process"));
 }
 
 TEST(DataSyncNotification, IsStampedWithTheUtcTimeInWholeSeconds) {
