@@ -20,6 +20,7 @@ public:
         MC_SOURCE_WIDE = 8,
         MC_FOREIGN_KEY = 9,
         MC_SAMPLED_DATA = 10,
+        MC_UNIQUE_KEY = 11,
     };
     enum Nullability : int { NULLABLE_UNKNOWN = 0, NULLABLE_YES = 1, NULLABLE_NO = 2 };
 

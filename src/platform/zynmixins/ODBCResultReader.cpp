@@ -147,6 +147,15 @@ void ToTimestamp(const SQL_TIMESTAMP_STRUCT& t, DataValue& out) {
 
 } // namespace
 
+DataType ODBCResultReader::DataTypeFor(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits) {
+    Column c;
+    c.sqlType = sqlType;
+    c.size = size;
+    c.digits = digits;
+    Classify(c);
+    return c.type;
+}
+
 ODBCResultReader::ODBCResultReader(ODBCStatement& statement, std::size_t blockBytes)
     : m_statement(statement), m_blockBytes(std::max<std::size_t>(blockBytes, 1)) {
     Describe();

@@ -35,6 +35,9 @@ public:
     // Character columns declared longer than this are read as long columns.
     static constexpr SQLULEN kMaxBoundChars = 8000;
 
+    // The local type a column of that ODBC SQL type, size and digits is read as.
+    static DataType DataTypeFor(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits);
+
     // Describes and binds the statement's result. blockBytes bounds the memory of one block.
     explicit ODBCResultReader(ODBCStatement& statement, std::size_t blockBytes = kDefaultBlockBytes);
     ~ODBCResultReader();

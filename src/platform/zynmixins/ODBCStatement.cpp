@@ -136,3 +136,13 @@ void ODBCStatement::Statistics(const std::optional<TString>& catalog, const std:
                          uniqueOnly ? SQL_INDEX_UNIQUE : SQL_INDEX_ALL, SQL_QUICK),
           u"Reading index statistics failed");
 }
+
+void ODBCStatement::ProcedureColumns(const std::optional<TString>& catalog,
+                                     const std::optional<TString>& schema, const TString& procedure,
+                                     const std::optional<TString>& column) {
+    m_query.clear();
+    CatalogArg c(catalog), s(schema), p(procedure), k(column);
+    Check(SQLProcedureColumnsW(Handle(), c.Text(), c.Length(), s.Text(), s.Length(), p.Text(), p.Length(),
+                               k.Text(), k.Length()),
+          u"Listing procedure columns failed");
+}

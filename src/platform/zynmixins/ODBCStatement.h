@@ -46,6 +46,8 @@ public:
                      const std::optional<TString>& fkSchema, const std::optional<TString>& fkTable);
     void Statistics(const std::optional<TString>& catalog, const std::optional<TString>& schema,
                     const TString& table, bool uniqueOnly);
+    void ProcedureColumns(const std::optional<TString>& catalog, const std::optional<TString>& schema,
+                          const TString& procedure, const std::optional<TString>& column);
 
     // Throws the statement's diagnostics for a failed rc.
     void Check(SQLRETURN rc, const TString& action) const;

@@ -60,6 +60,10 @@ public:
     virtual TString KillSessionSql(const TString& /*id*/) const { return {}; }
     // Whether the catalogue functions report foreign keys and index statistics.
     virtual bool HasForeignKeyCatalog() const { return true; }
+    // A statement creating a stored procedure or function of that name with one integer input
+    // parameter p_in, and the one dropping it; empty when the database has none.
+    virtual TString CreateProcedureSql(const TString& /*name*/) const { return {}; }
+    virtual TString DropProcedureSql(const TString& /*name*/) const { return {}; }
 };
 
 // Each backend executable defines this.

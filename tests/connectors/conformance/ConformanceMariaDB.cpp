@@ -53,6 +53,10 @@ public:
     }
     // BOOLEAN is TINYINT(1), which the driver reports as a small integer.
     DataType BoolColumnType() const override { return DT_INTEGER; }
+    TString CreateProcedureSql(const TString& name) const override {
+        return u"CREATE PROCEDURE " + name + u"(IN p_in INT) SELECT p_in + 1 AS answer";
+    }
+    TString DropProcedureSql(const TString& name) const override { return u"DROP PROCEDURE " + name; }
     TString SessionIdSql() const override { return u"SELECT CONNECTION_ID()"; }
     TString KillSessionSql(const TString& id) const override { return u"KILL CONNECTION " + id; }
 

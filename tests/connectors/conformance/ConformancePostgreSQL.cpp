@@ -55,6 +55,11 @@ public:
     DataSourceExceptionType WrongPasswordType() const override {
         return DataSourceExceptionType::UnableToConnect;
     }
+    TString CreateProcedureSql(const TString& name) const override {
+        return u"CREATE FUNCTION " + name +
+               u"(p_in integer) RETURNS integer LANGUAGE sql AS 'SELECT p_in + 1'";
+    }
+    TString DropProcedureSql(const TString& name) const override { return u"DROP FUNCTION " + name; }
     TString SessionIdSql() const override { return u"SELECT pg_backend_pid()"; }
     TString KillSessionSql(const TString& id) const override {
         return u"SELECT pg_terminate_backend(" + id + u")";

@@ -1,32 +1,57 @@
 #include "connectors/conformance/ConformanceTest.h"
 
 #include "platform/zyncore/testing/DataValuePrinter.h"
+#include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DataSourceException.h"
-#include "platform/zynmixins/ODBCDataInserter.h"
+#include "platform/zyndata/SQLQuery.h"
 #include "platform/zynmixins/ODBCResultReader.h"
 #include "platform/zynmixins/ODBCStatement.h"
-#include "platform/zynmixins/ODBCTupleSource.h"
+#include "platform/zynmixins/SQLODBCProtocol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
+
+namespace {
+
+// The SQL protocol base over a connect string the backend wrote.
+class BackendProtocol : public SQLODBCProtocol {
+public:
+    explicit BackendProtocol(const TString& connectString)
+        : SQLODBCProtocol(
+              {
+                  {kConnectStringAttr, connectString}
+    },
+              &Build) {}
+
+private:
+    static constexpr const char16_t* kConnectStringAttr = u"conformance-connect-string";
+    static void Build(ConnectionAttributes& attrs, std::vector<TString>& parts) {
+        parts.push_back(attrs[kConnectStringAttr]);
+        attrs.erase(kConnectStringAttr);
+    }
+};
+
+} // namespace
+
+RefCntPtr<ODBCProtocol> ConformanceTest::Connect(const TString& connectString) {
+    return MakeRefCnt<BackendProtocol>(connectString);
+}
 
 void ConformanceTest::SetUp() {
     std::string skipReason;
     m_connectString = Backend().ConnectString(skipReason);
     if (m_connectString.empty())
         GTEST_SKIP() << skipReason;
-    m_connection = std::make_unique<ODBCConnection>();
-    m_connection->Connect(m_connectString);
+    m_protocol = Connect(m_connectString);
 }
 
 void ConformanceTest::TearDown() {
-    if (!m_connection)
+    if (!m_protocol)
         return;
     // a test that broke its own session still leaves no table behind
-    if (m_connection->IsDead()) {
-        m_connection = std::make_unique<ODBCConnection>();
-        m_connection->Connect(m_connectString);
-    }
+    if (Connection().IsDead())
+        m_protocol = Connect(m_connectString);
     for (auto it = m_tables.rbegin(); it != m_tables.rend(); ++it) {
         try {
             Exec(u"DROP TABLE " + *it);
@@ -43,14 +68,11 @@ TString ConformanceTest::TableName(const char* stem) {
 }
 
 void ConformanceTest::Exec(const TString& sql) {
-    ODBCStatement s(*m_connection);
-    s.ExecDirect(sql);
+    m_protocol->ExecuteSQLImmediate(sql);
 }
 
 std::vector<std::vector<DataValue>> ConformanceTest::Query(const TString& sql) {
-    auto statement = std::make_unique<ODBCStatement>(*m_connection);
-    statement->ExecDirect(sql);
-    TupleSourceRef source = MakeRefCnt<ODBCTupleSource>(std::move(statement));
+    TupleSourceRef source = m_protocol->RunQuery(SQLQuery(sql, false), {});
     std::vector<std::vector<DataValue>> rows;
     while (source->HasMoreTuples())
         rows.push_back(source->NextTuple()->GetDataValues());
@@ -62,9 +84,9 @@ namespace {
 using C = ConformanceBackend::Column;
 
 TEST_P(ConformanceTest, ConnectsAndReportsVersions) {
-    EXPECT_GT(Connection().GetServerVersion(), VersionNumber(0, 0, 0));
-    EXPECT_GT(Connection().GetDriverVersion(), VersionNumber(0, 0, 0));
-    EXPECT_FALSE(Connection().GetInfoString(SQL_DBMS_NAME).empty());
+    EXPECT_GT(VersionNumber(Protocol().GetServerVersionString(), u'.', u' ', 0), VersionNumber(0, 0, 0));
+    EXPECT_GT(VersionNumber(Protocol().GetDriverVersionString(), u'.', u' ', 0), VersionNumber(0, 0, 0));
+    EXPECT_FALSE(Protocol().GetDBMSName().empty());
     EXPECT_FALSE(Connection().IsDead());
 }
 
@@ -80,9 +102,8 @@ TEST_P(ConformanceTest, ReadsEveryTypeWithNulls) {
          b.TimestampLiteral(u"2024-02-29 13:14:15") + u", " + b.BoolLiteral(true) + u")");
     Exec(u"INSERT INTO " + t + u" VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
 
-    auto statement = std::make_unique<ODBCStatement>(Connection());
-    statement->ExecDirect(u"SELECT i, bi, r, n, s, tx, d, ts, f FROM " + t + u" ORDER BY k");
-    TupleSourceRef source = MakeRefCnt<ODBCTupleSource>(std::move(statement));
+    TupleSourceRef source = Protocol().RunQuery(
+        SQLQuery(u"SELECT i, bi, r, n, s, tx, d, ts, f FROM " + t + u" ORDER BY k", false), {});
     const std::vector<DataType> types = {DT_INTEGER,
                                          DT_INTEGER,
                                          DT_REAL,
@@ -121,15 +142,18 @@ TEST_P(ConformanceTest, ReadsEveryTypeWithNulls) {
 
 TEST_P(ConformanceTest, StreamsALargeResultInBlocks) {
     constexpr int kRows = 200000;
-    ODBCStatement s(Connection());
-    s.ExecDirect(Backend().SeriesSelect(kRows));
-    ODBCResultReader reader(s, 1 << 16);
-    EXPECT_GT(reader.RowsPerBlock(), 1u);
-    std::vector<DataValue> row;
+    {
+        // the reader under the protocol's tuple source fetches many rows per driver call
+        ODBCStatement s(Connection());
+        s.ExecDirect(Backend().SeriesSelect(kRows));
+        ODBCResultReader reader(s, 1 << 16);
+        EXPECT_GT(reader.RowsPerBlock(), 1u);
+    }
+    TupleSourceRef source = Protocol().RunQuery(SQLQuery(Backend().SeriesSelect(kRows), false), {});
     long long count = 0, sum = 0;
-    while (reader.NextRow(row)) {
+    while (source->HasMoreTuples()) {
         ++count;
-        sum += row[0].GetInt();
+        sum += source->NextTuple()->GetDataValue(0).GetInt();
     }
     EXPECT_EQ(count, kRows);
     EXPECT_EQ(sum, static_cast<long long>(kRows) * (kRows + 1) / 2);
@@ -146,8 +170,7 @@ TEST_P(ConformanceTest, InsertsManyRowsWithParameterArrays) {
                                         MetadataRecord(MetadataRecord::MC_COLUMN, u"ts", 0, DT_DATETIME)};
     constexpr int kRows = 5000;
     {
-        TupleSinkRef sink = MakeRefCnt<ODBCDataInserter>(
-            Connection(), u"INSERT INTO " + t + u" VALUES (?, ?, ?, ?)", columns, 700);
+        TupleSinkRef sink = Protocol().MakeDataInserter(QualifiedName(t), columns);
         for (int k = 1; k <= kRows; ++k)
             sink->InsertTuple(MakeRefCnt<Tuple>(std::vector<DataValue>{
                 DataValue::MakeInt(k),
@@ -177,55 +200,106 @@ TEST_P(ConformanceTest, ReadsTheCatalogue) {
     Exec(u"CREATE TABLE " + parent + u" (id " + b.TypeName(C::Int) + u" PRIMARY KEY, name " +
          b.TypeName(C::VarChar) + u")");
     Exec(u"CREATE TABLE " + child + u" (id " + b.TypeName(C::Int) + u" PRIMARY KEY, parent_id " +
-         b.TypeName(C::Int) + u" REFERENCES " + parent + u"(id), note " + b.TypeName(C::VarChar) + u")");
-    Exec(u"CREATE INDEX " + child + u"_note ON " + child + u" (note)");
+         b.TypeName(C::Int) + u" REFERENCES " + parent + u"(id), note " + b.TypeName(C::VarChar) +
+         u", amount " + b.TypeName(C::Decimal) + u" NOT NULL)");
+    Exec(u"CREATE UNIQUE INDEX " + child + u"_note ON " + child + u" (note)");
 
-    auto read = [&](auto call) {
-        auto s = std::make_unique<ODBCStatement>(Connection());
-        call(*s);
-        ODBCResultReader reader(*s);
-        std::vector<std::vector<DataValue>> rows;
-        std::vector<DataValue> row;
-        while (reader.NextRow(row))
-            rows.push_back(row);
-        return rows;
+    ConnectionAttributes attrs = {
+        {TString(DataConnection::attrTablename), child}
     };
     const auto schema = b.CatalogSchema();
-    const auto tables = read([&](ODBCStatement& s) { s.Tables(std::nullopt, schema, child, std::nullopt); });
+    if (schema) {
+        attrs[TString(DataConnection::attrSchema)] = *schema;
+        std::vector<TString> schemas = {*schema};
+        Protocol().EnumerateSchemas(attrs, schemas);
+        EXPECT_EQ(std::count(schemas.begin(), schemas.end(), *schema), 1)
+            << "listed once, after what was there";
+    }
+
+    std::vector<QualifiedName> tables;
+    EXPECT_EQ(Protocol().EnumerateTables(attrs, tables, false), 1);
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0][2].GetString(), child);
+    EXPECT_EQ(tables[0].GetParts().back(), child);
 
-    const auto columns =
-        read([&](ODBCStatement& s) { s.Columns(std::nullopt, schema, child, std::nullopt); });
-    ASSERT_EQ(columns.size(), 3u);
-    EXPECT_EQ(columns[0][3].GetString(), TString(u"id"));
-    EXPECT_EQ(columns[1][3].GetString(), TString(u"parent_id"));
-    EXPECT_EQ(columns[2][3].GetString(), TString(u"note"));
+    // the columns as a query describes them, then as the catalogue lists them: the same names and types
+    MetadataRecordList described;
+    auto* sql = dynamic_cast<SQLODBCProtocol*>(&Protocol());
+    ASSERT_NE(sql, nullptr);
+    sql->ReadMetadataImpl(attrs, described);
+    MetadataRecordList listed;
+    sql->ReadMetadataODBCAPI(attrs, listed);
+    ASSERT_EQ(listed.size(), 4u);
+    const std::vector<TString> names = {u"id", u"parent_id", u"note", u"amount"};
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        ASSERT_EQ(described[c].GetClass(), MetadataRecord::MC_COLUMN);
+        EXPECT_EQ(described[c].GetRemoteName(), names[c]);
+        EXPECT_EQ(listed[c].GetRemoteName(), names[c]);
+        EXPECT_EQ(listed[c].GetOrdinal(), static_cast<int>(c));
+        EXPECT_EQ(listed[c].GetLocalType(), described[c].GetLocalType()) << "column " << c;
+    }
+    EXPECT_EQ(listed[3].GetNullability(), MetadataRecord::NULLABLE_NO);
+    // a driver that lists the column as an exact number gives its declared size
+    if (listed[3].GetRemoteType() == SQL_DECIMAL || listed[3].GetRemoteType() == SQL_NUMERIC) {
+        EXPECT_EQ(listed[3].GetPrecision(), 10);
+        EXPECT_EQ(listed[3].GetScale(), 2);
+    }
 
-    const auto keys = read([&](ODBCStatement& s) { s.PrimaryKeys(std::nullopt, schema, child); });
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0][3].GetString(), TString(u"id"));
+    {
+        ODBCStatement s(Connection());
+        s.PrimaryKeys(std::nullopt, schema, child);
+        ODBCResultReader reader(s);
+        std::vector<DataValue> row;
+        ASSERT_TRUE(reader.NextRow(row));
+        EXPECT_EQ(row[3].GetString(), TString(u"id"));
+        EXPECT_FALSE(reader.NextRow(row));
+    }
 
     if (!b.HasForeignKeyCatalog())
         GTEST_SKIP() << "the driver reports no foreign keys or statistics";
-    const auto fks = read([&](ODBCStatement& s) {
-        s.ForeignKeys(std::nullopt, std::nullopt, std::nullopt, std::nullopt, schema, child);
-    });
-    ASSERT_EQ(fks.size(), 1u);
-    EXPECT_EQ(fks[0][2].GetString(), parent);
-    EXPECT_EQ(fks[0][7].GetString(), TString(u"parent_id"));
+    ASSERT_EQ(described.size(), 5u) << "the columns, then the foreign key";
+    const MetadataRecord& fk = described[4];
+    EXPECT_EQ(fk.GetClass(), MetadataRecord::MC_FOREIGN_KEY);
+    EXPECT_EQ(fk.GetLocalName().GetParts().back(), TString(u"parent_id"));
+    ASSERT_GE(fk.GetParentName().GetCount(), 2);
+    EXPECT_EQ(fk.GetParentName().GetParts().back(), TString(u"id"));
+    EXPECT_EQ(fk.GetParentName().GetParts()[fk.GetParentName().GetParts().size() - 2], parent);
+    EXPECT_EQ(fk.GetOrdinal(), 1);
 
-    const auto stats = read([&](ODBCStatement& s) { s.Statistics(std::nullopt, schema, child, false); });
-    bool noteIndexed = false;
-    for (const auto& r : stats)
-        noteIndexed = noteIndexed || r[8].GetString() == TString(u"note");
-    EXPECT_TRUE(noteIndexed);
+    MetadataRecordList unique;
+    Protocol().ReadStatistics(attrs, unique);
+    bool noteUnique = false;
+    for (const MetadataRecord& r : unique) {
+        EXPECT_EQ(r.GetClass(), MetadataRecord::MC_UNIQUE_KEY);
+        EXPECT_EQ(r.GetParentName().GetParts().back(), child);
+        noteUnique = noteUnique || r.GetLocalName().GetParts().back() == TString(u"note");
+    }
+    EXPECT_TRUE(noteUnique);
+}
+
+TEST_P(ConformanceTest, ListsTheInputParametersOfAStoredProcedure) {
+    const TString name = TString::Format(u"zc_proc_%d", static_cast<int>(::getpid()));
+    const TString create = Backend().CreateProcedureSql(name);
+    if (create.empty())
+        GTEST_SKIP() << "the database has no stored procedures";
+    Exec(create);
+    MetadataRecordList records;
+    try {
+        Protocol().EnumerateStoredProcColumns({}, QualifiedName(name), records);
+    } catch (...) {
+        Exec(Backend().DropProcedureSql(name));
+        throw;
+    }
+    Exec(Backend().DropProcedureSql(name));
+    std::vector<TString> parameters;
+    for (const MetadataRecord& r : records)
+        if (r.GetClass() == MetadataRecord::MC_PARAMETER)
+            parameters.push_back(r.GetRemoteName());
+    ASSERT_EQ(parameters, std::vector<TString>{TString(u"p_in")});
 }
 
 TEST_P(ConformanceTest, BadSqlIsTypedAndCarriesItsText) {
-    ODBCStatement s(Connection());
     try {
-        s.ExecDirect(u"SELEC 1 FROMM nowhere");
+        Query(u"SELEC 1 FROMM nowhere");
         FAIL() << "no error";
     } catch (const DataSourceException& e) {
         EXPECT_EQ(e.GetType(), Backend().BadSqlType()) << e.GetConcatenatedMessages().toStdString();
@@ -238,9 +312,8 @@ TEST_P(ConformanceTest, BadSqlIsTypedAndCarriesItsText) {
 TEST_P(ConformanceTest, WrongPasswordIsTyped) {
     if (!Backend().HasLogin())
         GTEST_SKIP() << "the database has no logins";
-    ODBCConnection c;
     try {
-        c.Connect(Backend().WrongPasswordConnectString());
+        Connect(Backend().WrongPasswordConnectString());
         FAIL() << "connected";
     } catch (const DataSourceException& e) {
         EXPECT_EQ(e.GetType(), Backend().WrongPasswordType()) << e.GetConcatenatedMessages().toStdString();
@@ -250,9 +323,8 @@ TEST_P(ConformanceTest, WrongPasswordIsTyped) {
 TEST_P(ConformanceTest, UnknownHostCannotConnect) {
     if (!Backend().HasLogin())
         GTEST_SKIP() << "the database has no server";
-    ODBCConnection c;
     try {
-        c.Connect(Backend().UnknownHostConnectString(), 10);
+        Connect(Backend().UnknownHostConnectString());
         FAIL() << "connected";
     } catch (const DataSourceException& e) {
         EXPECT_EQ(e.GetType(), DataSourceExceptionType::UnableToConnect)
@@ -265,9 +337,7 @@ TEST_P(ConformanceTest, LostConnectionIsTyped) {
     if (idSql.empty())
         GTEST_SKIP() << "the database has no connection to lose";
     const TString id = Query(idSql)[0][0].GetString();
-    ODBCConnection killer;
-    killer.Connect(m_connectString);
-    ODBCStatement(killer).ExecDirect(Backend().KillSessionSql(id));
+    Connect(m_connectString)->ExecuteSQLImmediate(Backend().KillSessionSql(id));
     try {
         Query(u"SELECT 1");
         FAIL() << "the session survived";

@@ -1,10 +1,10 @@
 #pragma once
-// The fixture of the conformance cases: one connected session per test on the backend of the
+// The fixture of the conformance cases: one connected ODBC protocol per test on the backend of the
 // executable, and uniquely named tables dropped again even when a test fails.
 
 #include "connectors/conformance/ConformanceBackend.h"
 #include "platform/zyncore/DataValue.h"
-#include "platform/zynmixins/ODBCConnection.h"
+#include "platform/zynmixins/ODBCProtocol.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,17 +16,20 @@ protected:
     void TearDown() override;
 
     const ConformanceBackend& Backend() const { return *GetParam(); }
-    ODBCConnection& Connection() { return *m_connection; }
+    ODBCProtocol& Protocol() { return *m_protocol; }
+    ODBCConnection& Connection() { return m_protocol->GetConnection(); }
+    // A new protocol connected with the text.
+    static RefCntPtr<ODBCProtocol> Connect(const TString& connectString);
     // A table name unique to this test and process; dropped in TearDown.
     TString TableName(const char* stem);
     void Exec(const TString& sql);
-    // All rows of a query, through the streaming tuple source.
+    // All rows of a query, through the protocol's streaming tuple source.
     std::vector<std::vector<DataValue>> Query(const TString& sql);
 
     TString m_connectString;
 
 private:
-    std::unique_ptr<ODBCConnection> m_connection;
+    RefCntPtr<ODBCProtocol> m_protocol;
     std::vector<TString> m_tables;
 };
 
