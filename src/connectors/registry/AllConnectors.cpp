@@ -1,10 +1,12 @@
 #include "connectors/registry/AllConnectors.h"
 
 #include "connectors/registry/PendingConnectors.h"
+#include "connectors/registry/PostgreSQLConnectors.h"
 
 ConnectorKindTable AllConnectorKinds() {
     ConnectorKindTable kinds;
     // First the stand-ins; a family registered after them replaces its classes.
     RegisterPendingConnectors(kinds);
+    RegisterPostgreSQLConnectors(kinds);
     return kinds;
 }

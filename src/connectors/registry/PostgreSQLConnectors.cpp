@@ -1,0 +1,26 @@
+#include "connectors/registry/PostgreSQLConnectors.h"
+
+#include "connectors/postgresql/PostgreSQLConnection.h"
+#include "connectors/postgresql/PostgreSQLODBCProtocol.h"
+#include "connectors/registry/ConnectorFactories.h"
+#include "connectors/registry/PendingHook.h"
+#include "platform/zyndata/Constants.h"
+
+void RegisterPostgreSQLConnectors(ConnectorKindTable& kinds) {
+    using namespace PendingHook;
+    // OLE DB when the connection asks for no native ODBC protocol, else psqlODBC.
+    constexpr Protocol::Creator kProtocol = ConstructProtocol<
+        NativeChoiceCreator<Creator<u"SQLOLEDBProtocol">, CreateProtocolOf<PostgreSQLODBCProtocol>>>;
+    kinds.Add({.classAttr = PostgreSQLConstants::valueClassAttr,
+               .factory = CreateConnectionOf<PostgreSQLConnection>,
+               .versionSelector = PostgreSQLDialectByVersion,
+               .protocol = kProtocol,
+               .normaliser = PostgreSQLProtocolNormalizeAttributes,
+               .bitness = GetPostgreSQLDriverBitness,
+               .matcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">,
+               .driverEnumerator = EnumeratePostgreSQLDrivers,
+               .keychainExtractor = PostgreSQLKeychainAttributeExtractor,
+               .validationMethod = ValidationMethod<u"DataClassFormatter::ValidateConnectionImpl">,
+               .extractValidator = ExtractValidator<u"DataClassFormatter::ValidateExtractFile">,
+               .configCreator = ConfigCreator<u"PostgreSQLConnectionConfig">});
+}

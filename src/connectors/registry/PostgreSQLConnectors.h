@@ -1,0 +1,6 @@
+#pragma once
+// The kinds of the PostgreSQL family's classes that this build holds: PostgreSQL itself.
+
+#include "connectors/registry/ConnectorKind.h"
+
+void RegisterPostgreSQLConnectors(ConnectorKindTable& kinds);
