@@ -66,6 +66,26 @@ long long TruncatedLimit(float limit) {
     return static_cast<long long>(value);
 }
 
+// The letter of a backslash escape: \b \t \n \f \r and the backslash itself; 0 for any other code unit.
+char16_t EscapeLetter(char16_t c) {
+    switch (c) {
+    case 8:
+        return u'b';
+    case 9:
+        return u't';
+    case 10:
+        return u'n';
+    case 12:
+        return u'f';
+    case 13:
+        return u'r';
+    case u'\\':
+        return u'\\';
+    default:
+        return 0;
+    }
+}
+
 void AppendClause(TString& out, const char16_t* keyword, const char16_t* text) {
     if (!text)
         return;
@@ -149,46 +169,24 @@ TString PostgreSQLDialect::QuoteStringLiteral(const TString& text) const {
     out.reserve(text.size() + 8);
     bool escaped = false;
     for (char16_t c : text.str()) {
-        switch (c) {
-        case 8:
-            out += u"\\b";
-            escaped = true;
-            break;
-        case 9:
-            out += u"\\t";
-            escaped = true;
-            break;
-        case 10:
-            out += u"\\n";
-            escaped = true;
-            break;
-        case 12:
-            out += u"\\f";
-            escaped = true;
-            break;
-        case 13:
-            out += u"\\r";
-            escaped = true;
-            break;
-        case u'\\':
-            out += u"\\\\";
-            escaped = true;
-            break;
-        case u'\'':
+        if (c == u'\'') {
             out += u"''";
-            break;
-        default:
-            if (c < 32) {
-                out += u'\\';
-                out += static_cast<char16_t>(u'0' + ((c >> 6) & 7));
-                out += static_cast<char16_t>(u'0' + ((c >> 3) & 7));
-                out += static_cast<char16_t>(u'0' + (c & 7));
-                escaped = true;
-            } else {
-                out += c;
-            }
-            break;
+            continue;
         }
+        const char16_t letter = EscapeLetter(c);
+        if (letter) {
+            out += u'\\';
+            out += letter;
+        } else if (c < 32) {
+            out += u'\\';
+            out += static_cast<char16_t>(u'0' + ((c >> 6) & 7));
+            out += static_cast<char16_t>(u'0' + ((c >> 3) & 7));
+            out += static_cast<char16_t>(u'0' + (c & 7));
+        } else {
+            out += c;
+            continue;
+        }
+        escaped = true;
     }
     out += u'\'';
     // Before 8.2 a plain literal reads backslash escapes; from 8.2 on only an E'...' literal is sure to.
