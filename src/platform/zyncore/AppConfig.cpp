@@ -2,7 +2,6 @@
 
 #include "platform/zyncore/FileUtils.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -69,14 +68,10 @@ TString AppConfig::GetInstallRootDir() const {
 }
 
 TString AppConfig::LogGetDefaultDir() const {
-    std::filesystem::path base;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-        base = state;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "state";
-    else
-        base = GetTempDirectory().GetStdPath();
-    return TPath(base / "Veltara" / "Logs").NativeString();
+    TPath base = GetUserBaseDirectory("XDG_STATE_HOME", ".local/state");
+    if (base.IsEmpty())
+        base = GetTempDirectory();
+    return TPath(base.GetStdPath() / "Veltara" / "Logs").NativeString();
 }
 
 void AppConfig::SetProxyPassword(const TString& password) {

@@ -164,6 +164,14 @@ TPath GetModuleDirectory() {
     return TPath(exe.parent_path());
 }
 
+TPath GetUserBaseDirectory(const char* variable, const char* underHome) {
+    if (const char* value = std::getenv(variable); value && *value)
+        return TPath(fs::path(value));
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return TPath(fs::path(home) / underHome);
+    return TPath();
+}
+
 TPath GetTempDirectory() {
     const char* env = std::getenv("TMPDIR");
     if (env && *env)

@@ -31,6 +31,9 @@ TString GetFileDirectory(const TPath& path);
 TString JoinPath(const TString& folder, const TString& name);
 // The folder of the running program (dirname of /proc/self/exe).
 TPath GetModuleDirectory();
+// A base folder of the user's files in the XDG layout: the variable's value when it is set and not
+// empty, else underHome below $HOME ("XDG_CONFIG_HOME", ".config"); empty when neither is known.
+TPath GetUserBaseDirectory(const char* variable, const char* underHome);
 
 // Where temporary files go: folder empty means the default ($TMPDIR, else /tmp); prefix empty means
 // "zyn"; extension with or without its dot, empty for none.

@@ -1,5 +1,6 @@
 #include "platform/zyncore/Options.h"
 
+#include "platform/zyncore/FileUtils.h"
 #include "platform/zyncore/Log.h"
 
 #include <cstdlib>
@@ -42,14 +43,10 @@ bool IsInteger(const TString& text) {
 } // namespace
 
 TPath GetPlatformOptionsFile() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".config";
-    else
+    const TPath base = GetUserBaseDirectory("XDG_CONFIG_HOME", ".config");
+    if (base.IsEmpty())
         return TPath();
-    return TPath(base / "ZynOnlineSyncClient" / "platform.ini");
+    return TPath(base.GetStdPath() / "ZynOnlineSyncClient" / "platform.ini");
 }
 
 std::optional<TString> GetOptionText(const TString& name) {

@@ -1,33 +1,17 @@
 #include "platform/zyncore/TCertificate.h"
 
+#include "platform/zyncore/FileUtils.h"
 #include "platform/zyncore/QtTextConversion.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdlib>
 #include <openssl/x509.h>
 
 namespace {
 
 constexpr const char* kStoreRoot = "ZynOnlineSyncClient/certstores";
-
-TString EnvironmentPath(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? TString::fromUtf8(value) : TString();
-}
-
-TString UserDataHome() {
-    TString dataHome = EnvironmentPath("XDG_DATA_HOME");
-    if (dataHome.isEmpty()) {
-        const TString home = EnvironmentPath("HOME");
-        if (home.isEmpty())
-            return {};
-        dataHome = home + u"/.local/share";
-    }
-    return dataHome;
-}
 
 std::shared_ptr<x509_st> ToX509(const QSslCertificate& certificate) {
     const QByteArray der = certificate.toDer();
@@ -54,7 +38,7 @@ std::vector<TString> TCertificate::GetStoreDirectories(const TString& store) {
     // A store name is one folder name: nothing may lead outside the store root.
     if (store.isEmpty() || store.contains(u"/") || store == u"." || store == u"..")
         return directories;
-    const TString dataHome = UserDataHome();
+    const TString dataHome = GetUserBaseDirectory("XDG_DATA_HOME", ".local/share").NativeString();
     if (!dataHome.isEmpty())
         directories.push_back(dataHome + u"/" + TString::fromUtf8(kStoreRoot) + u"/" + store);
     directories.push_back(TString(u"/etc/") + TString::fromUtf8(kStoreRoot) + u"/" + store);

@@ -1,8 +1,9 @@
 #include "platform/zyncore/TSettings.h"
 
+#include "platform/zyncore/FileUtils.h"
+
 #include <QSettings>
 #include <QString>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -11,12 +12,8 @@ namespace {
 std::mutex s_settingsMutex;
 
 QString SettingsFile() {
-    std::filesystem::path folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        folder = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = std::filesystem::path(home) / ".config";
-    return QString::fromStdString((folder / "ZynOnlineSyncClient" / "settings.ini").string());
+    const TPath folder = GetUserBaseDirectory("XDG_CONFIG_HOME", ".config");
+    return QString::fromStdString((folder.GetStdPath() / "ZynOnlineSyncClient" / "settings.ini").string());
 }
 
 QString Key(int group, const TString& name) {

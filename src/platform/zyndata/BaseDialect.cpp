@@ -1,6 +1,7 @@
 #include "platform/zyndata/BaseDialect.h"
 
 #include "platform/zyncore/Log.h"
+#include "platform/zyncore/QuotedText.h"
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/RegisterDataSources.h"
 
@@ -186,21 +187,8 @@ TString BaseDialect::FormatStartOfWeek(Expression::DateStartOfWeek startOfWeek) 
     return TString::number(static_cast<int>(startOfWeek));
 }
 
-TString BaseDialect::EncloseDoublingQuotes(const TString& text, char16_t quote) {
-    TString out;
-    out.reserve(text.size() + 8);
-    out += quote;
-    for (char16_t c : text.str()) {
-        if (c == quote)
-            out += quote;
-        out += c;
-    }
-    out += quote;
-    return out;
-}
-
 TString BaseDialect::QuoteStringLiteral(const TString& text) const {
-    return EncloseDoublingQuotes(text, u'\'');
+    return EncloseInQuotes(text, u'\'');
 }
 
 TString BaseDialect::FormatTrueFalse(bool value) const {
@@ -229,35 +217,23 @@ const BaseDialect* BaseDialect::GetDialect(const ConnectionAttributes& attrs,
 }
 
 void BaseDialect::DataValueFormatter::InspectSpecial(DataValue::Special, DataType) {
-    m_result = m_dialect.FormatNULL();
+    Write(m_dialect.FormatNULL());
 }
 
 void BaseDialect::DataValueFormatter::InspectBool(bool value) {
-    m_result = m_dialect.FormatTrueFalse(value);
-}
-
-void BaseDialect::DataValueFormatter::InspectInt(std::int64_t value) {
-    m_result = TString::number(static_cast<long long>(value));
+    Write(m_dialect.FormatTrueFalse(value));
 }
 
 void BaseDialect::DataValueFormatter::InspectReal(double value, int, int scale) {
     // Neither NaN nor an infinity has a literal: the value is unknown to SQL.
     if (!std::isfinite(value))
-        m_result = m_dialect.FormatNULL();
+        Write(m_dialect.FormatNULL());
     else if (scale >= 0)
-        m_result = TString::number(value, 'f', scale);
+        Write(TString::number(value, 'f', scale));
     else
-        m_result = TString::number(value, 'g', 17);
+        Write(TString::number(value, 'g', 17));
 }
 
-void BaseDialect::DataValueFormatter::InspectDate(const DateTime& date) {
-    m_result = u"DATE '" + date.Format(LookupDateTimeParsingFormatString(18)) + u"'";
-}
-
-void BaseDialect::DataValueFormatter::InspectDatetime(const DateTime& datetime) {
-    m_result = u"TIMESTAMP '" + datetime.Format() + u"'";
-}
-
-void BaseDialect::DataValueFormatter::InspectString(const Collation&, const TString& text) {
-    m_result = m_dialect.QuoteStringLiteral(text);
+TString BaseDialect::DataValueFormatter::QuoteStringLiteral(const TString& text) const {
+    return m_dialect.QuoteStringLiteral(text);
 }

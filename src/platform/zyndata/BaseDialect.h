@@ -5,7 +5,7 @@
 // afterwards, so any thread may use it.
 
 #include "platform/zyncore/DataValue.h"
-#include "platform/zyncore/DataValueInspector.h"
+#include "platform/zyncore/DataValueFormatter.h"
 #include "platform/zyncore/TString.h"
 #include "platform/zyncore/VeltaraCS.h"
 #include "platform/zyncore/VersionNumber.h"
@@ -26,28 +26,30 @@ public:
     // dialect built under it may ask for another dialect.
     static VeltaraCS sm_critsec;
 
-    // Writes a data value as a literal of the dialect's SQL. Dialects derive their own and hand them
-    // out through MakeDataValueFormatter.
-    class DataValueFormatter : public DataValueInspector {
+    // Writes a data value as a literal of the dialect's SQL: the standard forms of ::DataValueFormatter,
+    // with the dialect's NULL, booleans and string literals. Dialects derive their own and hand them
+    // out through MakeDataValueFormatter; each formatter writes one value.
+    class DataValueFormatter : public ::DataValueFormatter {
     public:
         explicit DataValueFormatter(const BaseDialect& dialect) : m_dialect(dialect) {}
-        const TString& GetResult() const { return m_result; }
 
+        // FormatNULL for every special value.
         void InspectSpecial(DataValue::Special special, DataType type) override;
+        // FormatTrueFalse.
         void InspectBool(bool value) override;
-        void InspectInt(std::int64_t value) override;
+        // Fixed with scale decimals whenever the scale is known, else 17 significant digits ("%.17g");
+        // NaN and infinities as FormatNULL.
         void InspectReal(double value, int precision, int scale) override;
-        void InspectDate(const DateTime& date) override;
-        void InspectDatetime(const DateTime& datetime) override;
-        void InspectString(const Collation& collation, const TString& text) override;
 
     protected:
         const BaseDialect& Dialect() const { return m_dialect; }
+        // Replaces the text written so far with the literal.
         void SetResult(TString text) { m_result = std::move(text); }
+        // The dialect's QuoteStringLiteral.
+        TString QuoteStringLiteral(const TString& text) const override;
 
     private:
         const BaseDialect& m_dialect;
-        TString m_result;
     };
 
     // Transaction isolation levels, as the connectors pass them (1 to 8).
@@ -153,8 +155,6 @@ public:
 
 protected:
     void SetVersion(const VersionNumber& version) { m_version = version; }
-    // The text between two quote characters, each one inside doubled.
-    static TString EncloseDoublingQuotes(const TString& text, char16_t quote);
 
 private:
     void Add(const TString& name, std::uint32_t categories, Expression::Type result, const TString& formula,

@@ -175,6 +175,10 @@ void DataEngineStatement::ReadColumnValue(int column, DataType type, const Colla
     }
     if (type == DT_UNKNOWN)
         type = GetColumnStorageType(column);
+    // Stored text read as another type converts as an explicit cast would.
+    const auto castText = [&](DataType to) {
+        return DataValueOperators::ExplicitCast(DataValue::MakeString(ColumnText(m_statement, column)), to);
+    };
     switch (type) {
     case DT_INTEGER:
         if (storage == SQLITE_INTEGER)
@@ -183,22 +187,19 @@ void DataEngineStatement::ReadColumnValue(int column, DataType type, const Colla
             out = DataValueOperators::ExplicitCast(
                 DataValue::MakeReal(sqlite3_column_double(m_statement, column)), DT_INTEGER);
         else
-            out = DataValueOperators::ExplicitCast(DataValue::MakeString(ColumnText(m_statement, column)),
-                                                   DT_INTEGER);
+            out = castText(DT_INTEGER);
         return;
     case DT_REAL:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
             out.SetReal(sqlite3_column_double(m_statement, column));
         else
-            out = DataValueOperators::ExplicitCast(DataValue::MakeString(ColumnText(m_statement, column)),
-                                                   DT_REAL);
+            out = castText(DT_REAL);
         return;
     case DT_BOOLEAN:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
             out.SetBool(sqlite3_column_double(m_statement, column) != 0.0);
         else
-            out = DataValueOperators::ExplicitCast(DataValue::MakeString(ColumnText(m_statement, column)),
-                                                   DT_BOOLEAN);
+            out = castText(DT_BOOLEAN);
         return;
     case DT_STRING:
         out.SetString(collation, ColumnText(m_statement, column));

@@ -1,5 +1,6 @@
 #include "platform/zyndata/SQLDialect.h"
 
+#include "platform/zyncore/QuotedText.h"
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/FuncallQueryExpression.h"
@@ -193,7 +194,7 @@ SQLDialect::SQLDialect(const TString& name, const VersionNumber& version, bool s
     : BaseDialect(name, version), m_supportsLimit(supportsLimit) {}
 
 TString SQLDialect::QuoteIdentifier(const TString& name) const {
-    return EncloseDoublingQuotes(name, u'"');
+    return EncloseInQuotes(name, u'"');
 }
 
 TString SQLDialect::QuoteIdentifier(const QualifiedName& name) const {

@@ -14,6 +14,7 @@
 #include "platform/zyndata/SQLUnionRelation.h"
 #include "platform/zyndata/Singleton.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -224,6 +225,42 @@ TEST(SQLDialect, QuotingDoublesTheQuoteCharacter) {
     EXPECT_EQ(Dialect().QuoteStringLiteral(u""), TString(u"''"));
     EXPECT_EQ(Dialect().FormatDataValue(DataValue::MakeSpecial(DataValue::SV_NULL, DT_STRING)),
               TString(u"NULL"));
+}
+
+// NULL, booleans and string literals come from the dialect; every other form is the standard one,
+// except that a known scale always gives fixed decimals.
+class MarkedLiteralDialect : public SQLDialect {
+public:
+    MarkedLiteralDialect() : SQLDialect(u"marked", VersionNumber(1, 0, 0), true) {}
+    TString QuoteStringLiteral(const TString& text) const override {
+        return u"N" + SQLDialect::QuoteStringLiteral(text);
+    }
+    TString FormatTrueFalse(bool value) const override { return value ? u"TRUE" : u"FALSE"; }
+    TString FormatNULL() const override { return u"null"; }
+};
+
+TEST(SQLDialect, LiteralsTakeTheDialectsNullBooleansAndStrings) {
+    const MarkedLiteralDialect d;
+    struct Case {
+        DataValue value;
+        const char* literal;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {DataValue::MakeSpecial(DataValue::SV_NULL, DT_INTEGER), "null"},
+        {DataValue::MakeBool(false), "FALSE"},
+        {DataValue::MakeString(u"it's"), "N'it''s'"},
+        {DataValue::MakeReal(std::nan("")), "null"},
+        {DataValue::MakeDecimal(2.5, -1, 3), "2.500"},
+        {DataValue::MakeReal(1e300), "1.0000000000000001e+300"},
+        {DataValue::MakeInt(-42), "-42"},
+        {DataValue::MakeDate(DateTime(2024, 2, 9)), "DATE '2024-02-09'"},
+        {DataValue::MakeDatetime(DateTime(2024, 2, 9, 7, 5, 3)), "TIMESTAMP '2024-02-09 07:05:03'"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(d.FormatDataValue(c.value).toStdString(), c.literal);
+    EXPECT_EQ(Dialect().FormatDataValue(DataValue::MakeBool(true)), TString(u"(1=1)"));
 }
 
 TEST(SQLDialect, UnknownFunctionOrJoinIsAClearFailure) {
