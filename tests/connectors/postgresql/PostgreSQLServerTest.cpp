@@ -4,6 +4,7 @@
 #include "connectors/postgresql/PostgreSQL73Dialect.h"
 #include "connectors/postgresql/PostgreSQL90Dialect.h"
 #include "connectors/postgresql/PostgreSQLConnection.h"
+#include "connectors/postgresql/PostgreSQLDateFormat.h"
 #include "connectors/postgresql/PostgreSQLDialect.h"
 #include "connectors/postgresql/PostgreSQLFunctionTable.h"
 #include "connectors/postgresql/PostgreSQLODBCProtocol.h"
@@ -866,6 +867,69 @@ TEST_F(PostgreSQLServerTest, BulkInsertsOfBothFormsFillATemporaryTable) {
             Execute(connection, u"RESET escape_string_warning");
         }
     }
+}
+
+// A date pattern as its pieces: fields (ICU tokens) and literal text.
+struct DatePiece {
+    bool field;
+    const char16_t* text;
+};
+DatePiece F(const char16_t* token) {
+    return {true, token};
+}
+DatePiece L(const char16_t* text) {
+    return {false, text};
+}
+
+struct DateFormatCase {
+    std::vector<DatePiece> pieces;
+    const char16_t* written;
+};
+
+TEST_F(PostgreSQLServerTest, ConvertedDatePatternsFormatAndParseOnTheServer) {
+    PostgreSQLConnection& connection = Shared();
+    // 2021-03-04 05:06:07.25 is a Thursday, day 63, in ISO week 9.
+    // clang-format off
+    const DateFormatCase cases[] = {
+        {{F(u"yyyy"), L(u"-"), F(u"MM"), L(u"-"), F(u"dd"), L(u"T"), F(u"HH"), L(u":"), F(u"mm"), L(u":"), F(u"ss")}, u"2021-03-04T05:06:07"},
+        // Month names are blank-padded to nine letters, as TO_CHAR writes "Month".
+        {{F(u"EEEE"), L(u", "), F(u"MMMM"), L(u" "), F(u"d"), L(u", "), F(u"y")}, u"Thursday, March     4, 2021"},
+        {{F(u"EEE"), L(u" "), F(u"MMM"), L(u" "), F(u"dd"), L(u" "), F(u"yy")}, u"Thu Mar 04 21"},
+        {{F(u"h"), L(u":"), F(u"mm"), L(u" "), F(u"a")}, u"5:06 AM"},
+        {{F(u"hh"), F(u"mm"), F(u"ss"), L(u"."), F(u"SSS")}, u"050607.250"},
+        {{F(u"H"), L(u"h"), F(u"m"), L(u"m"), F(u"s"), L(u"s")}, u"5h6m7s"},
+        {{F(u"D"), L(u"/"), F(u"w"), L(u"/"), F(u"ww"), L(u"/"), F(u"W"), L(u"/"), F(u"e")}, u"63/09/09/1/5"},
+        {{F(u"G"), L(u" "), F(u"Y"), L(u" "), F(u"g")}, u"AD 2021 2459278"},
+        {{F(u"yyyy"), L(u" at "), F(u"HH"), L(u" o'clock")}, u"2021 at 05 o'clock"},
+        {{L(u"\""), F(u"yyyy"), L(u"\"")}, u"\"2021\""},
+    };
+    // clang-format on
+    for (const DateFormatCase& c : cases) {
+        TString format;
+        for (const DatePiece& piece : c.pieces) {
+            if (piece.field)
+                ASSERT_TRUE(PostgreSQLDateFormat::AppendField(format, piece.text))
+                    << TString(piece.text).toStdString();
+            else
+                PostgreSQLDateFormat::AppendLiteral(format, piece.text);
+        }
+        SCOPED_TRACE(format.toStdString());
+        const TString literal = connection.GetDialect()->QuoteStringLiteral(format);
+        EXPECT_EQ(Value(connection, u"SELECT to_char(TIMESTAMP '2021-03-04 05:06:07.25', " + literal + u")")
+                      .GetString()
+                      .toStdString(),
+                  TString(c.written).toStdString());
+    }
+    // The parsing direction, as DATEPARSE uses it.
+    TString iso;
+    for (const DatePiece& piece : {F(u"yyyy"), L(u"-"), F(u"MM"), L(u"-"), F(u"dd"), L(u"T"), F(u"HH"),
+                                   L(u":"), F(u"mm"), L(u":"), F(u"ss")})
+        piece.field ? (void)PostgreSQLDateFormat::AppendField(iso, piece.text)
+                    : PostgreSQLDateFormat::AppendLiteral(iso, piece.text);
+    EXPECT_EQ(Value(connection, u"SELECT CAST(TO_TIMESTAMP('2021-03-04T05:06:07', " +
+                                    connection.GetDialect()->QuoteStringLiteral(iso) + u") AS TIMESTAMP)")
+                  .GetString(),
+              TString(u"2021-03-04 05:06:07"));
 }
 
 TEST_F(PostgreSQLServerTest, OrderingPutsNullsFirstAscendingAndLastDescending) {
