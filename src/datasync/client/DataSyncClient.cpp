@@ -4,11 +4,13 @@
 #include "datasync/client/ClientRegistrationHandler.h"
 #include "datasync/client/ClientSettings.h"
 #include "datasync/client/DataSourceHandler.h"
+#include "datasync/client/DataSourceRefreshManager.h"
 #include "datasync/client/DataSyncConfiguration.h"
 #include "datasync/client/DataSyncNotificationManager.h"
 #include "datasync/client/DataSyncProxy.h"
 #include "datasync/client/ErrorInformation.h"
 #include "datasync/client/IDataSyncNotificationHandler.h"
+#include "datasync/client/InternetConnectionMonitor.h"
 #include "datasync/client/SecureStorage.h"
 #include "datasync/common/DataSyncException.h"
 #include "datasync/common/DataSyncExceptionFactory.h"
@@ -46,7 +48,14 @@ DataSyncClient::DataSyncClient(std::shared_ptr<DataSyncConfiguration> configurat
     m_dataSourceHandler =
         std::make_shared<DataSourceHandler>(m_restClient, m_credentialStorage, m_notificationManager);
 
+    m_refreshScheduler = std::make_shared<DataSourceRefreshManager>(
+        m_configuration->GetDataSourceRefreshSettings(), m_dataSourceHandler, m_registrationHandler);
+    m_connectionMonitor = std::make_shared<InternetConnectionMonitor>(
+        m_configuration->GetInternetConnectionMonitorInterval(), m_notificationManager);
+
     m_componentManager.Add(m_notificationManager.get());
+    m_componentManager.Add(m_refreshScheduler.get());
+    m_componentManager.Add(m_connectionMonitor.get());
     m_clientStartable->Start();
 }
 

@@ -16,10 +16,12 @@ namespace DataSync {
 
 class ClientRegistrationHandler;
 class DataSourceHandler;
+class DataSourceRefreshManager;
 class DataSyncConfiguration;
 class DataSyncNotificationManager;
 class DataSyncProxy;
 class IDataSyncNotificationHandler;
+class InternetConnectionMonitor;
 class SecureStorage;
 
 class DataSyncClient : public IDataSyncClient, public IClientRegistrationHandler, public IDataSourceHandler {
@@ -83,8 +85,11 @@ private:
     std::shared_ptr<SecureStorage> m_credentialStorage;
     std::shared_ptr<ClientRegistrationHandler> m_registrationHandler;
     std::shared_ptr<DataSourceHandler> m_dataSourceHandler;
+    std::shared_ptr<DataSourceRefreshManager> m_refreshScheduler;
+    std::shared_ptr<InternetConnectionMonitor> m_connectionMonitor;
     std::shared_ptr<IStartable> m_clientStartable;
-    // The background services, started and stopped as one: for now the notification manager.
+    // The background services, started in this order and stopped in reverse: the notification
+    // manager, the refresh scheduler, the connection monitor.
     StartableComponentManager m_componentManager;
     bool m_started = false;
 };

@@ -250,8 +250,9 @@ TEST_F(DataSyncClientTest, DownloadSortsCachesAndForgetsSettingsOfVanishedDataSo
         DataSyncConfiguration::LoadOrCreate()->GetDataSourceRefreshSettings()->GetDataSourceSettingsMap();
     EXPECT_EQ(map->size(), 1u);
     EXPECT_EQ(map->count(u"ds_sales"), 1u);
-    const auto received = m_handler->WaitForKind("downloaded", 1);
-    EXPECT_EQ(std::count(received.begin(), received.end(), "downloaded"), 1);
+    const auto received = m_handler->WaitForKind("downloaded", 2);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "downloaded"), 2)
+        << "this download and the scheduler's first one at the start";
 
     // Nothing to forget: the file is not rewritten.
     const fs::path file = DataSyncConfiguration::GetConfigurationFilePath();
@@ -266,9 +267,10 @@ TEST_F(DataSyncClientTest, ClientUnknownToTheServiceIsSignedOutAndItsCredentials
     SignIn(*client);
     m_server.Script("GET", kClientPath + "/datasources",
                     ScriptedResponse::ServiceError(404, RemoteAgentStandIn::kAgentNotFound, "gone"));
-    client->Start();
     EXPECT_THROW(client->GetDataSources(), ClientIsNotFoundException);
     EXPECT_FALSE(client->IsClientLoggedIn());
+    // Started afterwards, so the scheduler's own first download cannot come first; it then skips.
+    client->Start();
     EXPECT_FALSE(os::CredEnumerate(u"*"));
     const auto received = m_handler->WaitForKind("logout", 1);
     EXPECT_EQ(std::count(received.begin(), received.end(), "logout"), 1);
@@ -279,9 +281,12 @@ TEST_F(DataSyncClientTest, UnauthorisedDownloadPostsItsNotificationAndKeepsTheCr
     SignIn(*client);
     m_server.Script("GET", kClientPath + "/datasources",
                     ScriptedResponse::ServiceError(401, RemoteAgentStandIn::kUnauthorized, "no"));
-    client->Start();
     EXPECT_THROW(client->GetDataSources(), ClientIsUnauthorizedException);
     EXPECT_TRUE(client->IsClientLoggedIn());
+    // The scheduler's first download, at the start, is accepted.
+    m_server.Script("GET", kClientPath + "/datasources",
+                    ScriptedResponse::Json(200, R"({"datasources": []})"));
+    client->Start();
     EXPECT_EQ(Storage().EnumerateDataSourceUris()->size(), 1u);
     const auto received = m_handler->WaitForKind("unauthorized", 1);
     EXPECT_EQ(std::count(received.begin(), received.end(), "unauthorized"), 1);

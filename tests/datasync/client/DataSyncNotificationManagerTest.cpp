@@ -179,10 +179,13 @@ TEST(DataSyncNotificationManager, StopEndsItsOwnWaiterAndLeavesAnotherWaiterOfTh
     DataSyncNotificationManager second(handler);
     first.Start();
     second.Start();
-    EXPECT_TRUE(
-        log.Contains(u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction is "
-                     u"waiting on event: " +
-                     name.Get()));
+    const TString waiting =
+        u"The DataSyncNotificationManager::InterProcessNotificationConsumerThreadFunction is "
+        u"waiting on event: " +
+        name.Get();
+    for (int i = 0; i < 500 && CountLines(log, waiting) < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(CountLines(log, waiting), 2u);
 
     first.Stop();
     EXPECT_EQ(CountLines(log, kWaiterEnded), 1u);
