@@ -11,11 +11,16 @@
 #include "platform/zyncore/DataValueFormatter.h"
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyncore/testing/LogCapture.h"
+#include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/Constants.h"
 #include "platform/zyndata/DataSourceCapabilityNames.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/DialectFunction.h"
+#include "platform/zyndata/FuncallQueryExpression.h"
+#include "platform/zyndata/IdentifierQueryExpression.h"
+#include "platform/zyndata/LiteralQueryExpression.h"
 #include "platform/zyndata/SQLQuery.h"
+#include "platform/zyndata/SQLSubquery.h"
 #include "platform/zyndata/SQLTableRelation.h"
 #include "platform/zynmixins/ODBCConstants.h"
 #include "support/TempDir.h"
@@ -218,6 +223,60 @@ TEST_F(PostgreSQLServerTest, QueriesStreamThroughAServerCursor) {
             .toLower();
     EXPECT_TRUE(last.contains(u"fetch ")) << last.toStdString();
     source->Shutdown();
+}
+
+TEST_F(PostgreSQLServerTest, ALogicalQueryRunsInTheDialectOfTheServerOverInsertedRows) {
+    PostgreSQLConnection& connection = Shared();
+    const QualifiedName table(UniqueName(u"zyn_pg_query"));
+    const MetadataRecordList columns = {MetadataRecord(MetadataRecord::MC_COLUMN, u"s", 130, DT_STRING),
+                                        MetadataRecord(MetadataRecord::MC_COLUMN, u"n", 20, DT_INTEGER),
+                                        MetadataRecord(MetadataRecord::MC_COLUMN, u"t", 135, DT_DATETIME)};
+    connection.CreateTableImpl(table, columns, true);
+    std::vector<TupleRef> rows;
+    auto row = [&](DataValue s, std::int64_t n, DataValue t) {
+        rows.push_back(
+            MakeRefCnt<Tuple>(std::vector<DataValue>{std::move(s), DataValue::MakeInt(n), std::move(t)}));
+    };
+    row(DataValue::MakeString(u"a"), 1, DataValue::MakeDatetime(DateTime(2021, 3, 4, 5)));
+    row(DataValue::MakeString(u"A"), 2, DataValue::MakeDatetime(DateTime(2021, 3, 20)));
+    row(DataValue::MakeString(u"b"), 4, DataValue::MakeDatetime(DateTime(2021, 4, 1)));
+    row(DataValue(DataValue::SV_NULL, DT_STRING), 8, DataValue(DataValue::SV_NULL, DT_DATETIME));
+    row(DataValue::MakeString(u"c"), -1, DataValue::MakeDatetime(DateTime(2021, 5, 1)));
+    connection.InsertDataImpl(table, columns, MakeRefCnt<BufferedTupleSource>(columns, rows), {});
+
+    using Ref = QueryExpressionRef;
+    auto column = [](const char16_t* name, E::Type type) -> Ref {
+        return MakeRefCnt<IdentifierQueryExpression>(QualifiedName(u"T", name), type);
+    };
+    auto call = [](const char16_t* name, std::vector<Ref> args) -> Ref {
+        return MakeRefCnt<FuncallQueryExpression>(name, std::move(args));
+    };
+    auto literal = [](const DataValue& v) -> Ref { return MakeRefCnt<LiteralQueryExpression>(v); };
+    const Ref upper = call(u"UPPER", {column(u"s", E::ET_STRING)});
+
+    SQLSubquery query(QualifiedName(u"Q"), MakeRefCnt<SQLTableRelation>(u"T", table));
+    query.AddSelect(upper, u"u");
+    query.AddSelect(call(u"SUM", {column(u"n", E::ET_INT)}), u"total");
+    query.AddSelect(call(u"MIN", {call(u"DATETRUNC", {literal(DataValue::MakeString(u"month")),
+                                                      column(u"t", E::ET_DATETIME)})}),
+                    u"m");
+    query.SetWhere(call(u">", {column(u"n", E::ET_INT), literal(DataValue::MakeInt(0))}));
+    query.AddGroupBy(upper);
+    query.AddOrderBy(upper, SD_DESCENDING);
+    query.SetLimit(10);
+
+    const auto result = Rows(connection, connection.FormatQuery(query));
+    ASSERT_EQ(result.size(), 3u);
+    // Descending with the null last; "A" gathers both spellings of a.
+    EXPECT_EQ(result[0][0].GetString(), TString(u"B"));
+    EXPECT_EQ(result[0][1].GetInt(), 4);
+    EXPECT_EQ(result[0][2].GetString(), TString(u"2021-04-01 00:00:00"));
+    EXPECT_EQ(result[1][0].GetString(), TString(u"A"));
+    EXPECT_EQ(result[1][1].GetInt(), 3);
+    EXPECT_EQ(result[1][2].GetString(), TString(u"2021-03-01 00:00:00"));
+    EXPECT_TRUE(result[2][0].IsNull());
+    EXPECT_EQ(result[2][1].GetInt(), 8);
+    connection.DropTable(table);
 }
 
 // ---------------------------------------------------------------------------------------------------
