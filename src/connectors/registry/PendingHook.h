@@ -2,7 +2,8 @@
 // Stand-ins for the callbacks of connector classes that are not part of this build yet. Each one is
 // named after the function it stands for (a template argument), so two classes that share a callback
 // share its stand-in too. Calling one raises a DataSourceException (unsupported platform) saying that
-// the connector is not available yet; the external destructor has nothing to release and does nothing.
+// the connector is not available yet; the matcher, the external destructor and the option accessors,
+// which must not fail, answer as described below.
 
 #include "platform/zyncore/Collation.h"
 #include "platform/zyncore/VersionNumber.h"
@@ -11,6 +12,7 @@
 #include "platform/zyndata/DataConnectionDiagnostics.h"
 #include "platform/zyndata/DriverBitness.h"
 #include "platform/zyndata/IProtocol.h"
+#include "platform/zyndata/ProtocolBase.h"
 #include "platform/zyndata/ValidatingConnector.h"
 
 #include <algorithm>
@@ -57,8 +59,10 @@ template <Name F> void Normaliser(ConnectionAttributes& attrs) {
 template <Name F> DriverBitness Bitness(const ConnectionAttributes& attrs) {
     ThrowNotAvailable(F.view(), &attrs);
 }
-template <Name F> bool Matcher(const ConnectionAttributes& a, const ConnectionAttributes&) {
-    ThrowNotAvailable(F.view(), &a);
+// A matcher decides whether a pooled protocol can be reused, so it must not fail a connect: until the
+// named matcher exists, the platform's base rule (every attribute with a value agrees) answers.
+template <Name F> bool Matcher(const ConnectionAttributes& a, const ConnectionAttributes& b) {
+    return ProtocolBase::MatchesConnectionAttr(a, b);
 }
 template <Name F> DataConnectionDiagnostics::DriverSet DriverEnumerator(ConnectionAttributes attrs) {
     ThrowNotAvailable(F.view(), &attrs);
@@ -81,9 +85,9 @@ RefCntPtr<DataSource> ValidationMethod(WorkbookEditor&, ConnectionAttributes& at
     ThrowNotAvailable(F.view(), &attrs);
 }
 template <Name F>
-ValidatingConnector::ExtractAction ExtractValidator(WorkbookEditor&, ConnectionAttributes& attrs,
-                                                    RefCntPtr<DataSource>, ValidatingConnector::Authenticator&,
-                                                    RefCntPtr<DataConnection>) {
+ValidatingConnector::ExtractAction
+ExtractValidator(WorkbookEditor&, ConnectionAttributes& attrs, RefCntPtr<DataSource>,
+                 ValidatingConnector::Authenticator&, RefCntPtr<DataConnection>) {
     ThrowNotAvailable(F.view(), &attrs);
 }
 template <Name F> RefCntPtr<BaseConnectionConfig> ConfigCreator(RefCntPtr<DataSource>) {

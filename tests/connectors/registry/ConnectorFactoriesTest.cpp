@@ -281,3 +281,31 @@ TEST_F(ConnectorFactoriesTest, PendingConnectorFailsNamingWhatIsMissing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PendingHook, StandInsThatMustNotFailAnswerSafely) {
+    // A pooled protocol is matched by the platform's base rule until the named matcher exists.
+    const ConnectionAttributes a = {
+        {u"class",  u"later"},
+        {u"server", u"db1"  }
+    };
+    const ConnectionAttributes b = {
+        {u"class",  u"later"},
+        {u"server", u"db2"  }
+    };
+    EXPECT_TRUE(PendingHook::Matcher<u"LaterProtocol::MatchesConnectionAttr">(a, a));
+    EXPECT_EQ(PendingHook::Matcher<u"LaterProtocol::MatchesConnectionAttr">(a, b),
+              ProtocolBase::MatchesConnectionAttr(a, b));
+    EXPECT_NO_THROW(PendingHook::ExtDestructor<u"LaterProtocol::Release">());
+    EXPECT_FALSE(PendingHook::OptionGetter<u"LaterConnection::DriverSupportsIt">());
+    // Everything else fails clearly.
+    ConnectionAttributes attrs = a;
+    EXPECT_THROW(PendingHook::Normaliser<u"LaterProtocol::NormalizeConnectionInfo">(attrs),
+                 DataSourceException);
+    EXPECT_THROW(PendingHook::KeychainExtractor<u"LaterConnection::ExtractKeychainAttributes">(attrs),
+                 DataSourceException);
+    EXPECT_EQ(attrs, a);
+}
+
+} // namespace
