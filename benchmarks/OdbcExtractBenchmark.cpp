@@ -3,7 +3,7 @@
 // seconds it took. Run by benchmarks/odbc-extract.sh; the connect string comes from the environment
 // (ZYN_BENCH_ODBC_CONNECT), so the password never shows in the process list.
 //
-// Usage: odbc_extract_benchmark QUERY SQLITE_FILE
+// Usage: odbc_extract_benchmark QUERY SQLITE_FILE   (SQLITE_FILE "-": read only, to see the read's share)
 
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataEngineProtocol.h"
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
             &Build);
         TupleSourceRef rows = source->RunQuery(SQLQuery(TString::fromUtf8(argv[1]), false), {});
 
+        if (std::string(argv[2]) == "-") {
+            std::uint64_t count = 0;
+            while (rows->HasMoreTuples() && rows->NextTuple())
+                ++count;
+            const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+            std::printf("rows=%llu seconds=%.3f\n", static_cast<unsigned long long>(count), seconds.count());
+            return 0;
+        }
         DataEngineProtocol engine(
             DataEngineDatabase::Open(TString::fromUtf8(argv[2]), DataEngineDatabase::OpenMode::Create));
         const QualifiedName table(u"extract");

@@ -120,6 +120,29 @@ void Classify(ODBCResultReader::Column& c) {
     }
 }
 
+SQLUINTEGER InfoOrZero(const ODBCStatement& s, SQLUSMALLINT info) {
+    try {
+        return s.Connection().GetInfoUInt(info);
+    } catch (const DataSourceException&) {
+        return 0;
+    }
+}
+
+// Drivers whose SQLGetData after SQLSetPos(SQL_POSITION) reads the positioned row of a block. The
+// SQL_GD_BLOCK flag alone is not trusted: MariaDB Connector/ODBC 3.1 sets it and reads the block's
+// first row instead.
+bool RereadsPositionedRows(const ODBCStatement& s) {
+    static constexpr std::u16string_view kDrivers[] = {u"psqlodbcw.so", u"psqlodbca.so"};
+    TString name;
+    try {
+        name = s.Connection().GetInfoString(SQL_DRIVER_NAME);
+    } catch (const DataSourceException&) {
+        return false;
+    }
+    return std::find(std::begin(kDrivers), std::end(kDrivers), std::u16string_view(name.str())) !=
+           std::end(kDrivers);
+}
+
 [[noreturn]] void ThrowTruncated(const ODBCResultReader::Column& c, const ODBCStatement& s) {
     DataSourceException e(
         TString::Format(u"The value of column \"%s\" is longer than the %d characters the driver "
@@ -198,19 +221,25 @@ void ODBCResultReader::Bind() {
     const auto firstLong =
         std::find_if(m_columns.begin(), m_columns.end(), [](const Column& c) { return c.isLong; });
     if (firstLong != m_columns.end()) {
-        SQLUINTEGER extensions = 0;
-        try {
-            extensions = m_statement.Connection().GetInfoUInt(SQL_GETDATA_EXTENSIONS);
-        } catch (const DataSourceException&) {
-            extensions = 0;
-        }
-        // Without SQL_GD_ANY_COLUMN, SQLGetData works only on columns after the last bound one.
-        if ((extensions & SQL_GD_ANY_COLUMN) == 0)
+        const SQLUINTEGER extensions = InfoOrZero(m_statement, SQL_GETDATA_EXTENSIONS);
+        constexpr SQLUINTEGER kRereadable = SQL_GD_ANY_COLUMN | SQL_GD_BLOCK | SQL_GD_BOUND;
+        if ((extensions & kRereadable) == kRereadable && RereadsPositionedRows(m_statement)) {
+            // the driver positions on a row of the block (SQLSetPos) and reads a bound column of it
+            // again, so a long column need not stop block fetching
+            for (Column& c : m_columns)
+                if (c.isLong && c.kind == Kind::String) {
+                    c.isLong = false;
+                    c.boundLong = true;
+                }
+        } else if ((extensions & SQL_GD_ANY_COLUMN) == 0) {
+            // without SQL_GD_ANY_COLUMN, SQLGetData works only on columns after the last bound one
             for (auto it = firstLong; it != m_columns.end(); ++it)
                 if (it->kind != Kind::Unsupported)
                     it->isLong = true;
+        }
     }
-    const bool anyLong = firstLong != m_columns.end();
+    const bool anyLong =
+        std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) { return c.isLong; });
 
     m_buffers.resize(m_columns.size());
     SQLLEN rowBytes = 0;
@@ -221,9 +250,9 @@ void ODBCResultReader::Bind() {
         if (c.kind == Kind::Unsupported || c.isLong)
             continue;
         // a character may take two UTF-16 units, plus the terminator
-        b.elementBytes = c.kind == Kind::String
-                             ? static_cast<SQLLEN>((2 * std::max<SQLULEN>(c.size, 1) + 1) * 2)
-                             : FixedBytes(c.kind);
+        const SQLULEN chars = c.boundLong ? kLongBoundChars : std::max<SQLULEN>(c.size, 1);
+        b.elementBytes =
+            c.kind == Kind::String ? static_cast<SQLLEN>((2 * chars + 1) * 2) : FixedBytes(c.kind);
         rowBytes += b.elementBytes + static_cast<SQLLEN>(sizeof(SQLLEN));
     }
     SQLULEN rows =
@@ -273,8 +302,33 @@ bool ODBCResultReader::FetchBlock() {
     return m_rowsFetched > 0;
 }
 
-void ODBCResultReader::ReadBound(std::size_t column, std::size_t row, DataValue& out) const {
+void ODBCResultReader::ReadBound(std::size_t column, std::size_t row, DataValue& out) {
     const Buffer& b = m_buffers[column];
+    if (m_columns[column].boundLong) {
+        const SQLLEN ind = b.indicators[row];
+        if (ind == SQL_NO_TOTAL || ind > b.elementBytes - static_cast<SQLLEN>(sizeof(char16_t))) {
+            // longer than the bound part: the whole value again, from the row's position
+            m_statement.Check(SQLSetPos(m_statement.Handle(), static_cast<SQLSETPOSIROW>(row + 1),
+                                        SQL_POSITION, SQL_LOCK_NO_CHANGE),
+                              u"Positioning on a row of the block failed");
+            ReadLong(column, out);
+            // the value read again must begin with the part the block holds: never another row's
+            const std::u16string_view bound(
+                reinterpret_cast<const char16_t*>(b.data.data() +
+                                                  static_cast<std::size_t>(b.elementBytes) * row),
+                static_cast<std::size_t>(b.elementBytes) / sizeof(char16_t) - 1);
+            const std::u16string_view prefix = bound.substr(0, bound.find(u'\0'));
+            if (out.IsNull() || !std::u16string_view(out.GetText().str()).starts_with(prefix)) {
+                DataSourceException e(TString::Format(u"The driver did not read the long value of column "
+                                                      u"\"%s\" again from its row",
+                                                      m_columns[column].name),
+                                      DataSourceExceptionType::TruncationOrBinding);
+                e.SetQueryString(m_statement.QueryText());
+                e.Throw();
+            }
+            return;
+        }
+    }
     ConvertCell(m_columns[column], b.data.data() + static_cast<std::size_t>(b.elementBytes) * row,
                 b.indicators[row], b.elementBytes, out);
 }
@@ -347,11 +401,13 @@ void ODBCResultReader::ReadLong(std::size_t column, DataValue& out) {
         return;
     }
     std::u16string text;
-    std::u16string chunk(8192, u'\0');
-    const SQLLEN chunkBytes = static_cast<SQLLEN>(chunk.size() * sizeof(char16_t));
+    // one buffer for every read: long columns are read for each row
+    if (m_chunk.empty())
+        m_chunk.resize(8192);
+    const SQLLEN chunkBytes = static_cast<SQLLEN>(m_chunk.size() * sizeof(char16_t));
     for (;;) {
         SQLLEN ind = 0;
-        const SQLRETURN rc = SQLGetData(h, number, SQL_C_WCHAR, chunk.data(), chunkBytes, &ind);
+        const SQLRETURN rc = SQLGetData(h, number, SQL_C_WCHAR, m_chunk.data(), chunkBytes, &ind);
         if (rc == SQL_NO_DATA)
             break;
         m_statement.Check(rc, u"Reading a long column failed");
@@ -361,7 +417,7 @@ void ODBCResultReader::ReadLong(std::size_t column, DataValue& out) {
         }
         const SQLLEN room = chunkBytes - static_cast<SQLLEN>(sizeof(char16_t));
         const SQLLEN got = (ind == SQL_NO_TOTAL || ind > room) ? room : ind;
-        text.append(chunk.data(), static_cast<std::size_t>(got) / sizeof(char16_t));
+        text.append(m_chunk.data(), static_cast<std::size_t>(got) / sizeof(char16_t));
         if (rc == SQL_SUCCESS)
             break;
     }

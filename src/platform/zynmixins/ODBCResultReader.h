@@ -28,12 +28,17 @@ public:
         DataType type = DT_STRING;
         // Read with SQLGetData, one row at a time (long and unbounded columns).
         bool isLong = false;
+        // A long column bound with a buffer of kLongBoundChars: a longer value is read again with
+        // SQLGetData on its row, so long columns do not stop block fetching.
+        bool boundLong = false;
     };
 
     static constexpr std::size_t kDefaultBlockBytes = 4u << 20;
     static constexpr SQLULEN kMaxRowsPerBlock = 4096;
     // Character columns declared longer than this are read as long columns.
     static constexpr SQLULEN kMaxBoundChars = 8000;
+    // The bound part of a long column, where the driver can read a row of a block again.
+    static constexpr SQLULEN kLongBoundChars = 1024;
 
     // The local type a column of that ODBC SQL type, size and digits is read as.
     static DataType DataTypeFor(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits);
@@ -61,7 +66,7 @@ private:
     void Describe();
     void Bind();
     bool FetchBlock();
-    void ReadBound(std::size_t column, std::size_t rowInBlock, DataValue& out) const;
+    void ReadBound(std::size_t column, std::size_t rowInBlock, DataValue& out);
     void ReadLong(std::size_t column, DataValue& out);
     void ConvertCell(const Column& c, const std::byte* p, SQLLEN ind, SQLLEN elementBytes,
                      DataValue& out) const;
@@ -71,6 +76,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<Buffer> m_buffers;
     std::vector<SQLUSMALLINT> m_rowStatus;
+    std::vector<char16_t> m_chunk;
     SQLULEN m_rowsPerBlock = 1;
     SQLULEN m_rowsFetched = 0;
     SQLULEN m_position = 0;

@@ -159,6 +159,37 @@ TEST_P(ConformanceTest, StreamsALargeResultInBlocks) {
     EXPECT_EQ(sum, static_cast<long long>(kRows) * (kRows + 1) / 2);
 }
 
+TEST_P(ConformanceTest, ReadsLongTextsOfAnyLengthAmongShortOnes) {
+    const TString t = TableName("long");
+    const ConformanceBackend& b = Backend();
+    Exec(u"CREATE TABLE " + t + u" (k " + b.TypeName(C::Int) + u", a " + b.TypeName(C::Text) + u", n " +
+         b.TypeName(C::Int) + u", z " + b.TypeName(C::Text) + u")");
+    // lengths around the reader's bound part of a long column, nulls and empty texts between them
+    auto length = [](int k) { return (k * 397) % 2600; };
+    auto text = [&](int k, char16_t c) {
+        return TString(static_cast<std::size_t>(length(k)), c) + TString::number(k);
+    };
+    constexpr int kRows = 60;
+    for (int k = 0; k < kRows; ++k)
+        Exec(TString::Format(u"INSERT INTO %s VALUES (%d, %s, %d, %s)", t, k,
+                             k % 7 == 3 ? TString(u"NULL") : u"'" + text(k, u'a') + u"'", k * 2,
+                             k % 5 == 1 ? TString(u"''") : u"'" + text(k + 1, u'\u00e9') + u"'"));
+    const auto rows = Query(u"SELECT k, a, n, z FROM " + t + u" ORDER BY k");
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows));
+    for (int k = 0; k < kRows; ++k) {
+        const auto& r = rows[static_cast<std::size_t>(k)];
+        if (k % 7 == 3)
+            EXPECT_TRUE(r[1].IsNull()) << "row " << k;
+        else
+            EXPECT_EQ(r[1].GetString(), text(k, u'a')) << "row " << k;
+        EXPECT_EQ(r[2].GetInt(), k * 2);
+        // a database may read an empty text as null
+        if (k % 5 != 1) {
+            EXPECT_EQ(r[3].GetString(), text(k + 1, u'\u00e9')) << "row " << k;
+        }
+    }
+}
+
 TEST_P(ConformanceTest, InsertsManyRowsWithParameterArrays) {
     const TString t = TableName("insert");
     const ConformanceBackend& b = Backend();
