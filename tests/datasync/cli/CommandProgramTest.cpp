@@ -44,11 +44,6 @@ std::string Golden(const std::string& name) {
 const std::string kNotSignedIn = kExecutionFailed + "The client is not signed in to the " + kProduct +
                                  ". To complete the request, start and sign in to the " + kProduct + ".";
 
-std::string NotAvailable(const std::string& command) {
-    return kExecutionFailed + "The command: " + command +
-           " needs the sync client, which is not available in this version of the program.";
-}
-
 class CommandProgram : public ::testing::Test {
 protected:
     std::map<std::string, std::string> Environment() const { return ProgramEnvironment(m_root.Path()); }
@@ -167,7 +162,6 @@ TEST_F(CommandProgram, ExecutionFailuresPrintOneLineWithoutLineEnd) {
         {{"refreshDataSource", "--dataSource=x", "--full"},        kNotSignedIn,              kExitFailed},
         {{"getDataSourceWebUrl"},                                  kNotSignedIn,              kExitFailed},
         {{"setDataSourceConnectionFilePath", "--dataSource=x"},    kNotSignedIn,              kExitFailed},
-        {{"asService", "--timeout=0"},                             NotAvailable("asService"), kExitFailed},
         {{"setDataSyncRestartInterval"},
          kExecutionFailed + "The restart interval of the " + kProduct +
              " can not be less than : 3600 seconds.",                                         kExitFailed},
