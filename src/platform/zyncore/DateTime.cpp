@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -130,20 +131,27 @@ std::optional<Field> FixedField(char16_t letter, Parts& p) {
     }
 }
 
-void AppendNumber(TString& out, int value, int width) {
-    char16_t buf[8];
+// Writes the number in decimal, zero-padded to the width (at most 8 digits), at d; returns the end.
+template <class Char> Char* PutNumber(Char* d, int value, int width) {
+    Char buf[8];
     int n = 0;
     unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
     do {
-        buf[n++] = static_cast<char16_t>(u'0' + v % 10);
+        buf[n++] = static_cast<Char>('0' + v % 10);
         v /= 10;
     } while (v != 0 && n < 8);
     while (n < width && n < 8)
-        buf[n++] = u'0';
+        buf[n++] = Char('0');
     if (value < 0)
-        out += u'-';
+        *d++ = Char('-');
     while (n > 0)
-        out += buf[--n];
+        *d++ = buf[--n];
+    return d;
+}
+
+void AppendNumber(TString& out, int value, int width) {
+    char16_t buf[9];
+    out += std::u16string_view(buf, static_cast<std::size_t>(PutNumber(buf, value, width) - buf));
 }
 
 // Reads exactly `width` digits at `pos`.
@@ -392,6 +400,30 @@ TString DateTime::Format(const TString& pattern) const {
         }
     }
     return out;
+}
+
+void DateTime::AppendNarrowText(std::string& out, bool withTime) const {
+    const Parts p = Split(m_us);
+    // into a local buffer first: one append per value
+    char text[40];
+    char* d = PutNumber(text, p.year, 4);
+    *d++ = '-';
+    d = PutNumber(d, p.month, 2);
+    *d++ = '-';
+    d = PutNumber(d, p.day, 2);
+    if (withTime) {
+        *d++ = ' ';
+        d = PutNumber(d, p.hour, 2);
+        *d++ = ':';
+        d = PutNumber(d, p.minute, 2);
+        *d++ = ':';
+        d = PutNumber(d, p.second, 2);
+        if (p.micro != 0) {
+            *d++ = '.';
+            d = PutNumber(d, p.micro, 6);
+        }
+    }
+    out.append(text, static_cast<std::size_t>(d - text));
 }
 
 TString DateTime::Format() const {

@@ -84,6 +84,9 @@ public:
     TString Format(const TString& pattern) const;
     // Format 10, or format 4 when the value has a fraction of a second.
     TString Format() const;
+    // Appends, as narrow text, what Format gives with format 18 (date only) or with format 10, or 4 when
+    // the value has a fraction of a second; for writers of many values (the data engine's inserts).
+    void AppendNarrowText(std::string& out, bool withTime) const;
 
     // Reads text that matches the pattern exactly (the tokens of Format, fixed widths; a blank also
     // matches a 'T'; ".%f" and ".%L" may be absent, giving no fraction). Fields the pattern lacks keep

@@ -170,32 +170,43 @@ TString TString::fromAscii(std::string_view ascii) { return TString(Widen(ascii)
 
 std::string TString::toStdString() const {
     std::string out;
-    out.reserve(m_s.size());
+    AppendUtf8(m_s, out);
+    return out;
+}
+
+void TString::AppendUtf8(std::u16string_view in, std::string& out) {
+    // written through a pointer into room for the longest form, then cut to what was written
+    const std::size_t start = out.size();
+    out.resize(start + in.size() * 3);
+    char* d = out.data() + start;
     std::size_t i = 0;
-    while (i < m_s.size()) {
-        char32_t cp = m_s[i++];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i < m_s.size() && m_s[i] >= 0xDC00 && m_s[i] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (m_s[i++] - 0xDC00);
+    while (i < in.size()) {
+        char32_t cp = in[i++];
+        if (cp < 0x80) {
+            *d++ = static_cast<char>(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i < in.size() && in[i] >= 0xDC00 && in[i] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i++] - 0xDC00);
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD; // lone surrogate
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+        if (cp < 0x800) {
+            *d++ = static_cast<char>(0xC0 | (cp >> 6));
+            *d++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *d++ = static_cast<char>(0xE0 | (cp >> 12));
+            *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            // two UTF-16 units became four bytes: within the room of six
+            *d++ = static_cast<char>(0xF0 | (cp >> 18));
+            *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
-    return out;
+    out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
 int TString::compare(const TString& other, CaseSensitivity cs) const {

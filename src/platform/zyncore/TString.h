@@ -73,6 +73,8 @@ public:
     static TString fromLocal8Bit(std::string_view text) { return fromUtf8(text); }
     static TString fromAscii(std::string_view ascii);
     std::string toStdString() const;
+    // Appends the text as UTF-8 (a lone surrogate as U+FFFD), as toStdString gives it.
+    static void AppendUtf8(std::u16string_view text, std::string& out);
     std::string toUtf8() const { return toStdString(); }
 
     size_type size() const { return m_s.size(); }

@@ -3,6 +3,7 @@
 #include "platform/zyncore/DataValueOperators.h"
 #include "platform/zyndata/DataEngineDatabase.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -33,7 +34,8 @@ DataEngineStatement::DataEngineStatement(RefCntPtr<DataEngineDatabase> db, sqlit
 
 DataEngineStatement::DataEngineStatement(DataEngineStatement&& other) noexcept
     : m_db(std::move(other.m_db)), m_statement(std::exchange(other.m_statement, nullptr)),
-      m_sql(std::move(other.m_sql)) {}
+      m_sql(std::move(other.m_sql)), m_text(std::move(other.m_text)),
+      m_outOfRange(std::move(other.m_outOfRange)) {}
 
 DataEngineStatement& DataEngineStatement::operator=(DataEngineStatement&& other) noexcept {
     if (this != &other) {
@@ -41,6 +43,8 @@ DataEngineStatement& DataEngineStatement::operator=(DataEngineStatement&& other)
         m_db = std::move(other.m_db);
         m_statement = std::exchange(other.m_statement, nullptr);
         m_sql = std::move(other.m_sql);
+        m_text = std::move(other.m_text);
+        m_outOfRange = std::move(other.m_outOfRange);
     }
     return *this;
 }
@@ -83,27 +87,18 @@ void DataEngineStatement::Bind(int index, const DataValue& given, DataType colum
             rc = sqlite3_bind_int(m_statement, p, value->GetBool() ? 1 : 0);
             break;
         case DT_STRING: {
-            const TString& text = value->GetText();
-            // The caller's value outlives the step (see the header); a converted one is copied.
-            rc = sqlite3_bind_text16(m_statement, p, text.data(),
-                                     static_cast<int>(text.size() * sizeof(char16_t)),
-                                     value == &given ? SQLITE_STATIC : SQLITE_TRANSIENT);
+            // UTF-8, the encoding of the files the engine makes: converted once, into the parameter's
+            // own buffer, instead of SQLite copying and translating UTF-16 for every value
+            std::string& text = TextBuffer(p);
+            TString::AppendUtf8(value->GetText().str(), text);
+            rc = sqlite3_bind_text(m_statement, p, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         }
         case DT_DATE:
         case DT_DATETIME: {
-            // Patterns made once: this runs for every date of a bulk insert.
-            static const TString kDate = LookupDateTimeParsingFormatString(DTPF_DATE);
-            static const TString kSeconds = LookupDateTimeParsingFormatString(DTPF_DATETIME);
-            static const TString kMicroseconds =
-                LookupDateTimeParsingFormatString(DTPF_DATETIME_MICROSECONDS);
-            const DateTime dt = value->GetDatetime();
-            const TString& pattern = value->GetType() == DT_DATE ? kDate
-                                     : dt.GetMicroseconds() != 0 ? kMicroseconds
-                                                                 : kSeconds;
-            const TString text = dt.Format(pattern);
-            rc = sqlite3_bind_text16(m_statement, p, text.data(),
-                                     static_cast<int>(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            std::string& text = TextBuffer(p);
+            value->GetDatetime().AppendNarrowText(text, value->GetType() == DT_DATETIME);
+            rc = sqlite3_bind_text(m_statement, p, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         }
         default:
@@ -113,6 +108,18 @@ void DataEngineStatement::Bind(int index, const DataValue& given, DataType colum
     }
     if (rc != SQLITE_OK)
         m_db->ThrowError(TString::Format(u"binding parameter %d", p), m_sql);
+}
+
+std::string& DataEngineStatement::TextBuffer(int parameter) {
+    // made once at the statement's size: a bound buffer must never move
+    if (m_text.empty())
+        m_text.resize(static_cast<std::size_t>(std::max(GetParameterCount(), 1)));
+    // a parameter out of range fails in SQLite's bind; its text must not disturb a bound one
+    std::string& text = parameter >= 1 && static_cast<std::size_t>(parameter) <= m_text.size()
+                            ? m_text[static_cast<std::size_t>(parameter - 1)]
+                            : m_outOfRange;
+    text.clear();
+    return text;
 }
 
 bool DataEngineStatement::Step() {

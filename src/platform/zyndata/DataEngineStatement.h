@@ -8,6 +8,9 @@
 #include "platform/zyncore/TString.h"
 #include "platform/zynsys/RefCntPtr.h"
 
+#include <string>
+#include <vector>
+
 struct sqlite3_stmt;
 class DataEngineDatabase;
 
@@ -27,8 +30,8 @@ public:
     int GetParameterCount() const;
     // Parameters count from 0. A special value binds NULL; a value of another type than the column's
     // is converted first (DataValueOperators::ExplicitCast). Dates are stored as 'YYYY-MM-DD' text,
-    // date-times as 'YYYY-MM-DD HH:MM:SS[.ffffff]', booleans as 0 and 1. The text of a string value
-    // is not copied: the value must stay alive until the next Step or Reset.
+    // date-times as 'YYYY-MM-DD HH:MM:SS[.ffffff]', booleans as 0 and 1. Texts are bound as UTF-8
+    // from a buffer of the statement that lives until that parameter is bound again.
     void Bind(int index, const DataValue& value, DataType columnType);
     void Bind(int index, const DataValue& value) { Bind(index, value, value.GetType()); }
     // True while a row is current; false at the end. Throws DataSourceException on an error.
@@ -50,7 +53,12 @@ public:
     void ReadColumnValue(int column, DataType type, const Collation& collation, DataValue& out) const;
 
 private:
+    // The cleared buffer of a parameter (1-based).
+    std::string& TextBuffer(int parameter);
+
     RefCntPtr<DataEngineDatabase> m_db;
     sqlite3_stmt* m_statement = nullptr;
     TString m_sql;
+    std::vector<std::string> m_text;
+    std::string m_outOfRange;
 };

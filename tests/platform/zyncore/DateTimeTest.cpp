@@ -171,3 +171,17 @@ TEST(DateTime, ConvertsBetweenLocalTimeAndUtc) {
 }
 
 } // namespace
+
+TEST(DateTime, NarrowTextIsTheFormattedText) {
+    const DateTime values[] = {DateTime(2024, 2, 29), DateTime(2024, 2, 29, 13, 4, 5),
+                               DateTime(2024, 2, 29, 13, 4, 5, 0.000042), DateTime(987, 1, 2, 0, 0, 0, 0.5),
+                               DateTime(9999, 12, 31, 23, 59, 59, 0.999999)};
+    for (const DateTime& v : values) {
+        std::string date = "x";
+        v.AppendNarrowText(date, false);
+        EXPECT_EQ(date, "x" + v.Format(LookupDateTimeParsingFormatString(DTPF_DATE)).toStdString());
+        std::string full;
+        v.AppendNarrowText(full, true);
+        EXPECT_EQ(full, v.Format().toStdString());
+    }
+}
