@@ -35,29 +35,19 @@ DataSourceRefreshManager::~DataSourceRefreshManager() {
 }
 
 void DataSourceRefreshManager::Start() {
-    if (m_worker.IsStarted())
-        return;
-    m_running = true;
-    try {
-        m_worker.Start([this] { RefreshThreadFunction(); },
-                       [] {
-                           if (ThreadContext::HasThreadContext())
-                               ThreadContext::CleanupThread();
-                       });
-    } catch (...) {
-        m_running = false;
-        throw;
-    }
+    m_worker.Start([this] { RefreshThreadFunction(); },
+                   [] {
+                       if (ThreadContext::HasThreadContext())
+                           ThreadContext::CleanupThread();
+                   });
 }
 
 void DataSourceRefreshManager::Stop() {
-    m_running = false;
-    if (!m_worker.IsStarted())
-        return;
     // A refresh running on the worker ends at its next cancel check.
-    if (m_cancelEvent)
-        m_cancelEvent->Signal();
-    m_worker.Stop();
+    m_worker.Stop([this] {
+        if (m_cancelEvent)
+            m_cancelEvent->Signal();
+    });
     m_cancelEvent = nullptr;
 }
 
@@ -79,16 +69,10 @@ void DataSourceRefreshManager::ArmCheckTimer(const boost::posix_time::time_durat
 }
 
 void DataSourceRefreshManager::DownloadDataSourcesTimerCallback() {
-    if (!m_running)
+    if (!m_worker.IsRunning())
         return;
     LogMessage(1, u"The DataSourceRefreshManager::DownloadDataSourcesTimerCallback Started.");
-    try {
-        DownloadDataSources();
-    } catch (const DataSyncException& e) {
-        LogMessage(3, e.GetText());
-    } catch (const std::exception& e) {
-        LogMessage(3, TString::fromStdString(e.what()));
-    }
+    RunTickLoggingFailures([this] { DownloadDataSources(); });
     ArmDownloadTimer(m_refreshSettings->GetDownloadDataSourcesInterval());
     LogMessage(1, u"The DataSourceRefreshManager::DownloadDataSourcesTimerCallback Ended.");
 }
@@ -110,21 +94,20 @@ bool DataSourceRefreshManager::DownloadDataSources() {
 }
 
 void DataSourceRefreshManager::CheckRefreshDataSourcesTimerCallback() {
-    if (!m_running)
+    if (!m_worker.IsRunning())
         return;
     LogMessage(1, u"The DataSourceRefreshManager::CheckRefreshDataSourcesTimerCallback Started.");
-    try {
-        if (RefreshNextScheduledDataSource()) {
-            // Stopped during the refresh: the worker is about to end.
-            if (!m_running)
-                return;
+    bool stopped = false;
+    RunTickLoggingFailures([this, &stopped] {
+        if (!RefreshNextScheduledDataSource())
+            return;
+        // Stopped during the refresh: the worker is about to end.
+        stopped = !m_worker.IsRunning();
+        if (!stopped)
             DownloadDataSources();
-        }
-    } catch (const DataSyncException& e) {
-        LogMessage(3, e.GetText());
-    } catch (const std::exception& e) {
-        LogMessage(3, TString::fromStdString(e.what()));
-    }
+    });
+    if (stopped)
+        return;
     ArmCheckTimer(m_refreshSettings->GetCheckRefreshDataSourcesInterval());
     LogMessage(1, u"The DataSourceRefreshManager::CheckRefreshDataSourcesTimerCallback Ended.");
 }

@@ -10,7 +10,6 @@
 #include "platform/zyncore/TString.h"
 #include "platform/zynsys/RefCntPtr.h"
 
-#include <atomic>
 #include <boost/asio/io_context_strand.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -52,8 +51,7 @@ private:
     void ArmDownloadTimer(const boost::posix_time::time_duration& delay);
     void ArmCheckTimer(const boost::posix_time::time_duration& delay);
 
-    std::atomic<bool> m_running{false};
-    // The I/O service, the thread and its start handshake.
+    // The running flag, the I/O service, the thread and its start handshake.
     TimerWorkerThread m_worker;
     RefCntPtr<TCancelEvent> m_cancelEvent;
     boost::asio::io_context::strand m_strand{m_worker.GetIoService()};

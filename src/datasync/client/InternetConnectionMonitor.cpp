@@ -4,10 +4,7 @@
 #include "datasync/client/InternetConnection.h"
 #include "datasync/client/InternetConnectionNotification.h"
 #include "datasync/client/WorkerTimer.h"
-#include "datasync/common/DataSyncException.h"
 #include "platform/zyncore/Log.h"
-
-#include <exception>
 
 namespace DataSync {
 namespace {
@@ -27,19 +24,10 @@ InternetConnectionMonitor::~InternetConnectionMonitor() {
 }
 
 void InternetConnectionMonitor::Start() {
-    if (m_worker.IsStarted())
-        return;
-    m_running = true;
-    try {
-        m_worker.Start([this] { MonitorThreadFunction(); });
-    } catch (...) {
-        m_running = false;
-        throw;
-    }
+    m_worker.Start([this] { MonitorThreadFunction(); });
 }
 
 void InternetConnectionMonitor::Stop() {
-    m_running = false;
     m_worker.Stop();
 }
 
@@ -53,18 +41,14 @@ void InternetConnectionMonitor::ArmMonitorTimer(const boost::posix_time::time_du
 }
 
 void InternetConnectionMonitor::MonitorCallback() {
-    if (!m_running)
+    if (!m_worker.IsRunning())
         return;
     LogMessage(1, u"The InternetConnectionMonitor::MonitorCallback Started...");
-    try {
+    RunTickLoggingFailures([this] {
         const std::int32_t state = IsInternetConnected() ? InternetConnectionNotification::kConnected
                                                          : InternetConnectionNotification::kNotConnected;
         m_notificationManager->PostNotification(std::make_shared<InternetConnectionNotification>(state));
-    } catch (const DataSyncException& e) {
-        LogMessage(3, e.GetText());
-    } catch (const std::exception& e) {
-        LogMessage(3, TString::fromStdString(e.what()));
-    }
+    });
     ArmMonitorTimer(m_interval);
     LogMessage(1, u"The InternetConnectionMonitor::MonitorCallback Ended...");
 }

@@ -5,7 +5,6 @@
 #include "datasync/client/TimerWorkerThread.h"
 #include "datasync/startup/IStartable.h"
 
-#include <atomic>
 #include <boost/asio/io_context_strand.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -36,8 +35,7 @@ private:
     void MonitorCallback();
     void ArmMonitorTimer(const boost::posix_time::time_duration& delay);
 
-    std::atomic<bool> m_running{false};
-    // The I/O service, the thread and its start handshake.
+    // The running flag, the I/O service, the thread and its start handshake.
     TimerWorkerThread m_worker;
     boost::asio::io_context::strand m_strand{m_worker.GetIoService()};
     boost::asio::steady_timer m_monitorTimer{m_worker.GetIoService()};

@@ -2,11 +2,24 @@
 
 #include "datasync/common/DataSyncException.h"
 #include "datasync/common/DataSyncExceptionFactory.h"
+#include "platform/zyncore/Log.h"
 #include "platform/zyncore/VeltaraException.h"
 
 #include <exception>
 
 namespace DataSync {
+
+bool RunTickLoggingFailures(const std::function<void()>& tick) {
+    try {
+        tick();
+        return true;
+    } catch (const DataSyncException& e) {
+        LogMessage(3, e.GetText());
+    } catch (const std::exception& e) {
+        LogMessage(3, TString::fromStdString(e.what()));
+    }
+    return false;
+}
 
 TimerWorkerThread::TimerWorkerThread(int failureMessageId) : m_failureMessageId(failureMessageId) {}
 
@@ -17,6 +30,7 @@ TimerWorkerThread::~TimerWorkerThread() {
 void TimerWorkerThread::Start(std::function<void()> setUp, std::function<void()> tearDown) {
     if (m_thread)
         return;
+    m_running = true;
     std::unique_lock lock(m_startMutex);
     m_ready = false;
     m_startFailure.reset();
@@ -28,14 +42,18 @@ void TimerWorkerThread::Start(std::function<void()> setUp, std::function<void()>
         return;
     const TString failure = *m_startFailure;
     lock.unlock();
+    m_running = false;
     m_thread->join();
     m_thread.reset();
     throw DataSyncExceptionFactory::Instance().CreateException(0, m_failureMessageId, failure);
 }
 
-void TimerWorkerThread::Stop() {
+void TimerWorkerThread::Stop(const std::function<void()>& beforeStop) {
+    m_running = false;
     if (!m_thread)
         return;
+    if (beforeStop)
+        beforeStop();
     m_ioService.stop();
     m_thread->join();
     m_thread.reset();

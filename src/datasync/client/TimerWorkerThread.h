@@ -5,6 +5,7 @@
 
 #include "platform/zyncore/TString.h"
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <condition_variable>
 #include <functional>
@@ -14,6 +15,10 @@
 #include <thread>
 
 namespace DataSync {
+
+// Runs one tick of a worker: a DataSyncException (its text) or a standard exception (its what text)
+// is logged at severity 3; false then.
+bool RunTickLoggingFailures(const std::function<void()>& tick);
 
 class TimerWorkerThread {
 public:
@@ -25,15 +30,18 @@ public:
 
     boost::asio::io_context& GetIoService() { return m_ioService; }
 
-    // Starts the thread, which runs setUp (arming the first timers), then the I/O service until Stop,
-    // then tearDown. Returns once setUp has returned. When setUp failed, the thread has ended and Start
-    // raises category 0 with the failure message and the failure's text; a later failure ends the
-    // thread and is logged through the same message. Nothing when started.
+    // Sets the running flag and starts the thread, which runs setUp (arming the first timers), then the
+    // I/O service until Stop, then tearDown. Returns once setUp has returned. When setUp failed, the
+    // thread has ended, the flag is clear and Start raises category 0 with the failure message and the
+    // failure's text; a later failure ends the thread and is logged through the same message. Nothing
+    // when started.
     void Start(std::function<void()> setUp, std::function<void()> tearDown = {});
-    // Stops the I/O service (waits not yet due are dropped, a running callback finishes first) and
-    // returns once the thread has ended.
-    void Stop();
+    // Clears the running flag, runs beforeStop, stops the I/O service (waits not yet due are dropped, a
+    // running callback finishes first) and returns once the thread has ended.
+    void Stop(const std::function<void()>& beforeStop = {});
     bool IsStarted() const { return m_thread != nullptr; }
+    // Set from Start until Stop; a tick that finds it clear does nothing.
+    bool IsRunning() const { return m_running; }
 
 private:
     void Run(const std::function<void()>& setUp, const std::function<void()>& tearDown);
@@ -41,6 +49,7 @@ private:
     void SignalReady(const std::optional<TString>& failure);
 
     const int m_failureMessageId;
+    std::atomic<bool> m_running{false};
     boost::asio::io_context m_ioService;
     std::shared_ptr<std::thread> m_thread;
     std::mutex m_startMutex;
