@@ -64,6 +64,19 @@ struct MonetDBConstants {
 };
 struct MySQLConstants {
     static constexpr std::u16string_view valueClassAttr = u"mysql";
+    // Server versions: 4.0 and 4.1 choose the dialect, 5.0 brought information_schema.
+    static constexpr ConstVersion sVersion40{4, 0, 0};
+    static constexpr ConstVersion sVersion41{4, 1, 0};
+    static constexpr ConstVersion sVersion50{5, 0, 0};
+    // Driver versions: older than 3.51 is refused; from 5.1 the driver speaks Unicode and cancels.
+    static constexpr ConstVersion sDriverVersionMinimum_3_51{3, 51, 0};
+    static constexpr ConstVersion sDriverVersionFamily_5_1{5, 1, 0};
+    // Protocol creation tries this many times, each time without the drivers the server rejected.
+    static constexpr int sProtocolInitAttempts = 3;
+    // Column-record attributes the connection sets for the dialect's column definitions and indexes.
+    static constexpr std::u16string_view attrMySQLCollationID = u"mysql-collation";
+    static constexpr std::u16string_view attrMySQLCharSet = u"mysql-charset";
+    static constexpr std::u16string_view attrMySQLBlobText = u"mysql-blob-text";
 };
 struct NetezzaConstants {
     static constexpr std::u16string_view valueClassAttr = u"netezza";
