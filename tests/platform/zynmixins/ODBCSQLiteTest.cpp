@@ -155,7 +155,7 @@ TEST_F(ODBCSQLiteTest, InsertWithoutCommitLeavesNothing) {
 
 TEST(PrivateOdbcEnvironment, TestsSeeOnlyTheDriversOfTheBuildTree) {
     EXPECT_EQ(ODBCDrivers::EnumerateDrivers(ODBCDrivers::kBitness64),
-              (std::set<TString>{u"MariaDB Unicode", u"PostgreSQL Unicode", u"SQLite3"}));
+              (std::set<TString>{u"MariaDB Unicode", u"PostgreSQL Unicode", u"SQLite3", u"Zyn Scripted ODBC"}));
 }
 
 TEST(ODBCConnectionRefusal, DsnAndPathDriversNeverReachTheDriverManager) {
