@@ -5,7 +5,7 @@
 PostgreSQL83Dialect::PostgreSQL83Dialect() {
     ApplyTraits(kTraits);
     // Regular-expression functions only from server 8.3 (regexp_matches).
-    AddPostgreSQLFunctions(GetPostgreSQL83Functions());
+    AddFunctionTableEntries(*this, GetPostgreSQL83Functions());
 }
 
 PostgreSQL83Dialect* PostgreSQL83Dialect::Singleton() {

@@ -5,7 +5,7 @@
 PostgreSQL90Dialect::PostgreSQL90Dialect() {
     ApplyTraits(kTraits);
     // Replaces the split from the left only: negative token numbers count from the right.
-    AddPostgreSQLFunctions(GetPostgreSQL90Functions());
+    AddFunctionTableEntries(*this, GetPostgreSQL90Functions());
 }
 
 PostgreSQL90Dialect* PostgreSQL90Dialect::Singleton() {

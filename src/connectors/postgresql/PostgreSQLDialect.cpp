@@ -1,5 +1,6 @@
 #include "connectors/postgresql/PostgreSQLDialect.h"
 
+#include "connectors/common/LogServerCollation.h"
 #include "platform/zyncore/CollationAdapter.h"
 #include "platform/zyncore/ICUUtils.h"
 #include "platform/zyncore/Log.h"
@@ -99,7 +100,7 @@ PostgreSQLDialect::PostgreSQLDialect()
     : SQLDialect(TString(PostgreSQLConstants::valueClassAttr), VersionNumber(0, 0, 0), true) {
     ApplyTraits(kTraits);
     SetMaxIdentifierLength(63);
-    AddPostgreSQLFunctions(GetPostgreSQLFunctions());
+    AddFunctionTableEntries(*this, GetPostgreSQLFunctions());
     for (int agg : kSupportedAggs)
         AddSupportedAgg(agg);
 }
@@ -113,24 +114,6 @@ PostgreSQLDialect* PostgreSQLDialect::Singleton() {
 void PostgreSQLDialect::ApplyTraits(const Traits& traits) {
     SetVersion(traits.version);
     m_extendedStringLiterals = traits.extendedStringLiterals;
-}
-
-void PostgreSQLDialect::AddPostgreSQLFunctions(PostgreSQLFunctionEntries entries) {
-    for (const PostgreSQLFunctionEntry& e : entries) {
-        switch (e.kind) {
-        case PostgreSQLFunctionEntry::Function:
-            AddFunction(MakeRefCnt<DialectFunction>(e.row), e.row.replace);
-            break;
-        case PostgreSQLFunctionEntry::DatepartFormula:
-            AddDatepartFormula(e.dateFunction, e.datePart, TString(e.formula));
-            break;
-        case PostgreSQLFunctionEntry::CustomSOWFormula:
-            AddDatepartFormulaForCustomSOW(e.dateFunction, e.datePart, TString(e.formula));
-            break;
-        case PostgreSQLFunctionEntry::SplitFunction:
-            break;
-        }
-    }
 }
 
 TString PostgreSQLDialect::FormatDatepart(Expression::DateFunction fn, Expression::DatePart part) const {
@@ -304,9 +287,7 @@ Collation PostgreSQLDialect::CollationFromLocale(const TString& locale) const {
 }
 
 void PostgreSQLDialect::LogServerCollation(const TString& locale, std::unique_ptr<Collation>& stored) const {
-    const Collation collation = CollationFromLocale(locale);
-    LogMessage(u"Server collation \"" + locale + u"\" recognized as " + collation.GetDescription());
-    stored = std::make_unique<Collation>(collation);
+    ::LogServerCollation([this](const TString& name) { return CollationFromLocale(name); }, locale, stored);
 }
 
 void PostgreSQLDialect::PostgreSQLDataValueFormatter::InspectBool(bool value) {

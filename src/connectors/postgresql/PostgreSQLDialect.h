@@ -60,7 +60,6 @@ protected:
         bool extendedStringLiterals;
     };
     void ApplyTraits(const Traits& traits);
-    void AddPostgreSQLFunctions(PostgreSQLFunctionEntries entries);
 
 private:
     static constexpr Traits kTraits{

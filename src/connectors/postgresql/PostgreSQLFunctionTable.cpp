@@ -2,23 +2,9 @@
 
 namespace {
 
-using Entry = PostgreSQLFunctionEntry;
+using namespace FunctionTableRows;
+using Entry = FunctionTableEntry;
 
-constexpr Expression::Type B = Expression::ET_BOOL;
-constexpr Expression::Type R = Expression::ET_REAL;
-constexpr Expression::Type I = Expression::ET_INT;
-constexpr Expression::Type S = Expression::ET_STRING;
-constexpr Expression::Type DT = Expression::ET_DATETIME;
-constexpr Expression::Type D = Expression::ET_DATE;
-
-constexpr std::uint32_t kNumber = Expression::FC_NUMBER;
-constexpr std::uint32_t kString = Expression::FC_STRING;
-constexpr std::uint32_t kDate = Expression::FC_DATE;
-constexpr std::uint32_t kConversion = Expression::FC_TYPE_CONVERSION;
-constexpr std::uint32_t kLogical = Expression::FC_LOGICAL;
-constexpr std::uint32_t kAggregate = Expression::FC_AGGREGATE;
-constexpr std::uint32_t kOperator = Expression::FC_OPERATOR;
-constexpr std::uint32_t kSystem = Expression::FC_SYSTEM;
 constexpr std::uint32_t kLogicalNumber = Expression::FC_LOGICAL | Expression::FC_NUMBER;
 
 constexpr Expression::DateFunction kDateName = Expression::DF_DATENAME;
@@ -26,78 +12,6 @@ constexpr Expression::DateFunction kDatePart = Expression::DF_DATEPART;
 constexpr Expression::DateFunction kDateAdd = Expression::DF_DATEADD;
 constexpr Expression::DateFunction kDateDiff = Expression::DF_DATEDIFF;
 constexpr Expression::DateFunction kDateTrunc = Expression::DF_DATETRUNC;
-
-constexpr Entry Of(const FunctionRow& row) {
-    Entry e;
-    e.row = row;
-    return e;
-}
-
-template <std::size_t N>
-constexpr Entry F(std::u16string_view name, std::uint32_t categories, Expression::Type result,
-                  std::u16string_view formula, const Expression::Type (&args)[N]) {
-    return Of(Fn(name, categories, result, formula, args));
-}
-
-constexpr Entry F0(std::u16string_view name, std::uint32_t categories, Expression::Type result,
-                   std::u16string_view formula) {
-    return Of(Fn0(name, categories, result, formula));
-}
-
-constexpr Entry A(std::u16string_view name, Expression::Type result, std::u16string_view formula,
-                  std::u16string_view singleRow, Expression::Type arg) {
-    return Of(Agg(name, kAggregate, result, formula, singleRow, arg));
-}
-
-template <std::size_t N>
-constexpr Entry DP(std::u16string_view name, Expression::Type result, std::u16string_view formula,
-                   const Expression::Type (&args)[N]) {
-    return Of(Datepart(name, result, formula, args));
-}
-
-constexpr Entry Formula(Entry::Kind kind, Expression::DateFunction fn, Expression::DatePart part,
-                        std::u16string_view formula) {
-    Entry e;
-    e.kind = kind;
-    e.dateFunction = fn;
-    e.datePart = part;
-    e.formula = formula;
-    return e;
-}
-
-constexpr Entry DF(Expression::DateFunction fn, Expression::DatePart part, std::u16string_view formula) {
-    return Formula(Entry::DatepartFormula, fn, part, formula);
-}
-
-constexpr Entry SOW(Expression::DateFunction fn, Expression::DatePart part, std::u16string_view formula) {
-    return Formula(Entry::CustomSOWFormula, fn, part, formula);
-}
-
-constexpr Entry Split(std::u16string_view left, std::u16string_view right, bool replace) {
-    Entry e;
-    e.kind = Entry::SplitFunction;
-    e.formula = left;
-    e.rightFormula = right;
-    e.replace = replace;
-    return e;
-}
-
-constexpr std::u16string_view OR = Expression::OPFN_LOGICAL_OR;
-constexpr std::u16string_view AND = Expression::OPFN_LOGICAL_AND;
-constexpr std::u16string_view NOT = Expression::OPFN_LOGICAL_NOT;
-constexpr std::u16string_view EQ = Expression::OPFN_EQUALS;
-constexpr std::u16string_view NE = Expression::OPFN_NEQUAL;
-constexpr std::u16string_view GT = Expression::OPFN_GREATER;
-constexpr std::u16string_view LT = Expression::OPFN_LESS;
-constexpr std::u16string_view GE = Expression::OPFN_GEQUAL;
-constexpr std::u16string_view LE = Expression::OPFN_LEQUAL;
-constexpr std::u16string_view PLUS = Expression::OPFN_PLUS;
-constexpr std::u16string_view MINUS = Expression::OPFN_MINUS;
-constexpr std::u16string_view MUL = Expression::OPFN_MULTIPLY;
-constexpr std::u16string_view DIV = Expression::OPFN_DIVIDE;
-constexpr std::u16string_view MOD = Expression::OPFN_MODULO;
-constexpr std::u16string_view POW = Expression::OPFN_POWER;
-constexpr std::u16string_view NUMBIN = Expression::SYSFN_NUMBIN;
 
 // Formulas shared by several rows.
 constexpr std::u16string_view kMax2 =
@@ -340,14 +254,14 @@ constexpr Entry k90Functions[] = {
 
 } // namespace
 
-PostgreSQLFunctionEntries GetPostgreSQLFunctions() {
+FunctionTableEntries GetPostgreSQLFunctions() {
     return kFunctions;
 }
 
-PostgreSQLFunctionEntries GetPostgreSQL83Functions() {
+FunctionTableEntries GetPostgreSQL83Functions() {
     return k83Functions;
 }
 
-PostgreSQLFunctionEntries GetPostgreSQL90Functions() {
+FunctionTableEntries GetPostgreSQL90Functions() {
     return k90Functions;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 using E = Expression;
-using Entry = PostgreSQLFunctionEntry;
+using Entry = FunctionTableEntry;
 
 std::vector<E::Type> Args(const FunctionRow& row) {
     return {row.args.begin(), row.args.begin() + row.arity};

@@ -352,9 +352,9 @@ const char16_t* const kDateFunctionNames[] = {u"DATENAME", u"DATEPART", u"DATEAD
 const char16_t* const kPartNames[] = {u"year",    u"quarter", u"month", u"dayofyear", u"day",
                                       u"weekday", u"week",    u"hour",  u"minute",    u"second"};
 
-TString FormulaKey(const PostgreSQLFunctionEntry& e) {
+TString FormulaKey(const FunctionTableEntry& e) {
     return TString(kDateFunctionNames[e.dateFunction]) + u"." + kPartNames[e.datePart] +
-           (e.kind == PostgreSQLFunctionEntry::CustomSOWFormula ? u"/sow" : u"");
+           (e.kind == FunctionTableEntry::CustomSOWFormula ? u"/sow" : u"");
 }
 
 constexpr int kYear = E::DP_YEAR, kQuarter = E::DP_QUARTER, kMonth = E::DP_MONTH,
@@ -696,14 +696,14 @@ TEST_F(PostgreSQLServerTest, EveryFunctionTableRowComputesItsValueOnTheServer) {
     for (const AggregateCase& c : kAggregateCases)
         aggregates[c.key].push_back(&c);
 
-    std::vector<PostgreSQLFunctionEntry> entries(GetPostgreSQLFunctions().begin(),
+    std::vector<FunctionTableEntry> entries(GetPostgreSQLFunctions().begin(),
                                                  GetPostgreSQLFunctions().end());
     entries.insert(entries.end(), GetPostgreSQL83Functions().begin(), GetPostgreSQL83Functions().end());
     entries.insert(entries.end(), GetPostgreSQL90Functions().begin(), GetPostgreSQL90Functions().end());
     int checked = 0;
     std::set<TString> used;
-    for (const PostgreSQLFunctionEntry& e : entries) {
-        if (e.kind == PostgreSQLFunctionEntry::Function && e.row.kind == FunctionRow::Aggregate) {
+    for (const FunctionTableEntry& e : entries) {
+        if (e.kind == FunctionTableEntry::Function && e.row.kind == FunctionRow::Aggregate) {
             const std::vector<E::Type> args(e.row.args.begin(), e.row.args.begin() + e.row.arity);
             const TString key = FunctionKey(TString(e.row.name), args);
             SCOPED_TRACE(key.toStdString());
@@ -737,7 +737,7 @@ TEST_F(PostgreSQLServerTest, EveryFunctionTableRowComputesItsValueOnTheServer) {
         bool datepart = false;
         E::DateFunction dateFunction = E::DF_DATENAME;
         switch (e.kind) {
-        case PostgreSQLFunctionEntry::Function: {
+        case FunctionTableEntry::Function: {
             const std::vector<E::Type> args(e.row.args.begin(), e.row.args.begin() + e.row.arity);
             key = FunctionKey(TString(e.row.name), args);
             const DialectFunction* fn = table.FindExact(TString(e.row.name), args);
@@ -750,11 +750,11 @@ TEST_F(PostgreSQLServerTest, EveryFunctionTableRowComputesItsValueOnTheServer) {
                     dateFunction = static_cast<E::DateFunction>(i);
             break;
         }
-        case PostgreSQLFunctionEntry::DatepartFormula:
-        case PostgreSQLFunctionEntry::CustomSOWFormula: {
+        case FunctionTableEntry::DatepartFormula:
+        case FunctionTableEntry::CustomSOWFormula: {
             key = FormulaKey(e);
             const TString* registered =
-                e.kind == PostgreSQLFunctionEntry::DatepartFormula
+                e.kind == FunctionTableEntry::DatepartFormula
                     ? table.FindDatepartFormula(e.dateFunction, e.datePart)
                     : table.FindDatepartFormulaForCustomSOW(e.dateFunction, e.datePart);
             ASSERT_NE(registered, nullptr) << key.toStdString();
@@ -765,7 +765,7 @@ TEST_F(PostgreSQLServerTest, EveryFunctionTableRowComputesItsValueOnTheServer) {
             result = results[e.dateFunction];
             break;
         }
-        case PostgreSQLFunctionEntry::SplitFunction:
+        case FunctionTableEntry::SplitFunction:
             // Written by the split function object; checked here through its two formulas.
             key = e.replace ? u"SPLIT90" : u"SPLIT";
             formula = e.replace ? TString(e.rightFormula) : TString(e.formula);
@@ -778,7 +778,7 @@ TEST_F(PostgreSQLServerTest, EveryFunctionTableRowComputesItsValueOnTheServer) {
         for (const FunctionCase* c : cases[key]) {
             std::vector<TString> texts;
             if (datepart) {
-                const int part = e.kind == PostgreSQLFunctionEntry::Function ? c->part : e.datePart;
+                const int part = e.kind == FunctionTableEntry::Function ? c->part : e.datePart;
                 texts.push_back(part >= 0
                                     ? dialect.FormatDatepart(dateFunction, static_cast<E::DatePart>(part))
                                     : c->format);
