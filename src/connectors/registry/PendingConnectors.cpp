@@ -6,6 +6,7 @@
 #include "connectors/registry/PendingHook.h"
 #include "connectors/registry/RegistrationOrder.h"
 #include "platform/zyndata/Constants.h"
+#include "platform/zyndata/DataClassFormatter.h"
 
 using namespace PendingHook;
 
@@ -18,9 +19,9 @@ constexpr Protocol::Creator kODBO = Creator<u"ODBOProtocol">;
 constexpr Protocol::Matcher kSQLODBCMatcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">;
 constexpr Protocol::Matcher kBaseMatcher = &ProtocolBase::MatchesConnectionAttr;
 constexpr RegisterDataSources::ValidationMethod kPlatformValidation =
-    ValidationMethod<u"DataClassFormatter::ValidateConnectionImpl">;
+    &DataClassFormatter::ValidateConnectionImpl;
 constexpr ValidatingConnector::ExtractValidator kPlatformExtractValidation =
-    ExtractValidator<u"DataClassFormatter::ValidateExtractFile">;
+    &DataClassFormatter::ValidateExtractFile;
 
 template <Protocol::Creator Odbc> constexpr Protocol::Creator NativeChoice() {
     return ConstructProtocol<NativeChoiceCreator<kSQLOLEDB, Odbc>>;

@@ -5,6 +5,7 @@
 #include "connectors/registry/ConnectorFactories.h"
 #include "connectors/registry/PendingHook.h"
 #include "platform/zyndata/Constants.h"
+#include "platform/zyndata/DataClassFormatter.h"
 
 void RegisterPostgreSQLConnectors(ConnectorKindTable& kinds) {
     using namespace PendingHook;
@@ -20,7 +21,7 @@ void RegisterPostgreSQLConnectors(ConnectorKindTable& kinds) {
                .matcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">,
                .driverEnumerator = EnumeratePostgreSQLDrivers,
                .keychainExtractor = PostgreSQLKeychainAttributeExtractor,
-               .validationMethod = ValidationMethod<u"DataClassFormatter::ValidateConnectionImpl">,
-               .extractValidator = ExtractValidator<u"DataClassFormatter::ValidateExtractFile">,
+               .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
+               .extractValidator = &DataClassFormatter::ValidateExtractFile,
                .configCreator = ConfigCreator<u"PostgreSQLConnectionConfig">});
 }

@@ -1,9 +1,19 @@
 #include "datasync/cli/CrewbaseStartable.h"
 
+#include "connectors/registry/RegisterProDataServer.h"
 #include "datasync/common/DataSyncExceptionFactory.h"
 #include "datasync/common/ProductNames.h"
+#include "datasync/startup/InitializeThreadContexts.h"
+#include "platform/zyncore/CancelMgr.h"
+#include "platform/zyncore/ProcessContext.h"
+#include "platform/zyncore/RServeConfig.h"
 #include "platform/zyncore/StaticRepository.h"
+#include "platform/zyncore/ThreadContext.h"
 #include "platform/zyncore/VeltaraException.h"
+#include "platform/zyndata/ProtocolPool.h"
+#include "platform/zyndata/ValidatingConnector.h"
+#include "platform/zynui/AuthenticateDS.h"
+#include "platform/zynui/RegisterDesktopDataSources.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -27,6 +37,12 @@ void CrewbaseStartable::Start() {
     try {
         Initialize(false);
         OnInitialized();
+        // Every connector of the build registers with the data layer when the registration below runs.
+        RegisterProDataServer::Install(true);
+        ProcessContext::GetMutable().SetRServeConfig(MakeRefCnt<RServeConfig>());
+        RegisterDesktopDataSources registration;
+        registration.RegisterAll();
+        ValidatingConnector::sAuthenticator = &AuthenticateDS::GetInstance();
     } catch (const VeltaraException& e) {
         throw DataSyncExceptionFactory::Instance().CreateException(12, kMessageStartFailed,
                                                                    e.GetConcatenatedMessages());
@@ -50,9 +66,15 @@ void CrewbaseStartable::Initialize(bool staticRepositoryInitialized) {
     m_staticRepositoryInitialized = staticRepositoryInitialized;
     if (!m_staticRepositoryInitialized)
         InitializeStaticRepository();
+    InitializeThreadContexts();
+    CancelMgr::InitThread();
 }
 
 void CrewbaseStartable::Deinitialize() {
+    if (ProtocolPool* pool = ProtocolPool::Get())
+        pool->CloseAllProtocols();
+    CancelMgr::CleanupThread();
+    ThreadContext::CleanupThread();
     if (!m_staticRepositoryInitialized)
         DeinitializeStaticRepository();
 }

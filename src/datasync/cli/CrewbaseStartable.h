@@ -1,6 +1,7 @@
 #pragma once
 // Brings up the platform's processing environment for the sync client on the thread that starts it,
-// and takes it down again: the Qt application's names and the platform's static repository.
+// and takes it down again: the Qt application's names, the platform's static repository, the thread's
+// contexts and cancel event, the registration of every connector and the data-source authenticator.
 
 #include "datasync/startup/IStartable.h"
 

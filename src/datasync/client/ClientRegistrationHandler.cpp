@@ -4,7 +4,7 @@
 #include "datasync/client/ClientSettings.h"
 #include "datasync/client/DataSyncProxy.h"
 #include "datasync/client/SecureStorage.h"
-#include "datasync/client/ServerNotAvailable.h"
+#include "datasync/client/ServerConnector.h"
 #include "datasync/client/SiteCollection.h"
 #include "datasync/common/DataSyncClientMessages.h"
 #include "datasync/common/DataSyncExceptionFactory.h"
@@ -82,10 +82,11 @@ void ClientRegistrationHandler::ValidateUserCredentials(
     std::unique_ptr<ClientLoginInformation> loginInformation) {
     const std::lock_guard lock(m_handlerMutex);
     CheckLoginInformation(loginInformation);
+    ServerConnector connector(m_restClient->GetServiceConnectionSettings());
     // An in-memory copy: the stored record keeps its login information.
     const std::shared_ptr<ClientSettings> record = m_credentialStorage->GetLoginRecord();
     record->SetLoginInformation(std::move(loginInformation));
-    ThrowServerNotAvailable(u"sign in to the server");
+    connector.SignIn(*record);
 }
 
 std::shared_ptr<ClientSettings> ClientRegistrationHandler::GetClientSettings() {

@@ -13,8 +13,8 @@
 #include "datasync/client/DataSyncConfiguration.h"
 #include "datasync/client/DataSyncNotificationManager.h"
 #include "datasync/client/DataSyncProxy.h"
+#include "datasync/client/RefreshEngine.h"
 #include "datasync/client/SecureStorage.h"
-#include "datasync/client/ServerNotAvailable.h"
 #include "datasync/client/UrlBuilder.h"
 #include "datasync/common/DataSyncException.h"
 #include "datasync/common/DataSyncExceptionFactory.h"
@@ -96,7 +96,7 @@ bool DataSourceHandler::TestDataSourceConnection(const TString& uri,
                                                  const ClientLoginInformation& loginInformation) {
     const std::lock_guard lock(m_serverMutex);
     const std::shared_ptr<ClientSettings> record = m_credentialStorage->GetLoginRecord();
-    return TestConnectionOnServer(*record, uri, loginInformation);
+    return MakeRefreshEngine(record).TestConnection(uri, loginInformation);
 }
 
 std::int64_t DataSourceHandler::RefreshDataSource(const TString& uri, int refreshType) {
@@ -125,7 +125,8 @@ std::int64_t DataSourceHandler::RunRefresh(const TString& uri, int refreshType) 
     const std::unique_ptr<ClientLoginInformation> credentials =
         m_credentialStorage->GetDataSourceCredentials(uri);
     const fs::path connectionFilePath = GetLocalConnectionFilePath(uri);
-    const std::int64_t rows = RefreshOnServer(*record, uri, connectionFilePath, *credentials, refreshType);
+    const std::int64_t rows =
+        MakeRefreshEngine(record).Refresh(uri, connectionFilePath, *credentials, refreshType);
     LogMessage(2, u"The Data Source: " + uri + u" was refreshed successfully.");
     return rows;
 }
@@ -161,7 +162,7 @@ fs::path DataSourceHandler::GetDataSourceConnectionFilePath(const TString& uri) 
         return local;
     const std::lock_guard lock(m_serverMutex);
     const std::shared_ptr<ClientSettings> record = m_credentialStorage->GetLoginRecord();
-    return GetConnectionFilePathOnServer(*record, uri);
+    return MakeRefreshEngine(record).GetConnectionFilePath(uri);
 }
 
 void DataSourceHandler::SetDataSourceConnectionFilePath(const TString& uri, const fs::path& path) {
@@ -178,13 +179,13 @@ void DataSourceHandler::SetDataSourceConnectionFilePath(const TString& uri, cons
 bool DataSourceHandler::IsUsingWindowsAuthentication(const TString& uri) {
     const std::lock_guard lock(m_serverMutex);
     const std::shared_ptr<ClientSettings> record = m_credentialStorage->GetLoginRecord();
-    return IsUsingWindowsAuthenticationOnServer(*record, uri);
+    return MakeRefreshEngine(record).IsUsingWindowsAuthentication(uri);
 }
 
 TString DataSourceHandler::GetDataSourceUri(const TString& dataSourceName, const TString& projectName) {
     const std::lock_guard lock(m_serverMutex);
     const std::shared_ptr<ClientSettings> record = m_credentialStorage->GetLoginRecord();
-    return GetDataSourceUriOnServer(*record, dataSourceName, projectName);
+    return MakeRefreshEngine(record).GetDataSourceUri(dataSourceName, projectName);
 }
 
 bool DataSourceHandler::CanRefreshDataSource() {
@@ -209,7 +210,7 @@ TString DataSourceHandler::GetDataSourceWebUrl(const TString& uri) {
     }
     const TString url = builder.Build();
     try {
-        return GetTrustedTicketUrlOnServer(*record, url);
+        return MakeRefreshEngine(record).GetTrustedTicketUrl(url);
     } catch (const DataSyncException& e) {
         LogMessage(3,
                    u"The trusted ticket URL failed to get calculated. Using the original URL instead. Error "
@@ -250,30 +251,8 @@ void DataSourceHandler::ForgetRemovedDataSourceSettings() {
         configuration->Save();
 }
 
-std::int64_t DataSourceHandler::RefreshOnServer(const ClientSettings&, const TString&, const fs::path&,
-                                                const ClientLoginInformation&, int) {
-    ThrowServerNotAvailable(u"refresh the extract of a data source");
-}
-
-bool DataSourceHandler::TestConnectionOnServer(const ClientSettings&, const TString&,
-                                               const ClientLoginInformation&) {
-    ThrowServerNotAvailable(u"test the connection of a data source");
-}
-
-fs::path DataSourceHandler::GetConnectionFilePathOnServer(const ClientSettings&, const TString&) {
-    ThrowServerNotAvailable(u"read the connection file path of a data source");
-}
-
-bool DataSourceHandler::IsUsingWindowsAuthenticationOnServer(const ClientSettings&, const TString&) {
-    ThrowServerNotAvailable(u"read the authentication of a data source");
-}
-
-TString DataSourceHandler::GetDataSourceUriOnServer(const ClientSettings&, const TString&, const TString&) {
-    ThrowServerNotAvailable(u"look up the URI of a data source");
-}
-
-TString DataSourceHandler::GetTrustedTicketUrlOnServer(const ClientSettings&, const TString&) {
-    ThrowServerNotAvailable(u"get a trusted ticket for a URL");
+RefreshEngine DataSourceHandler::MakeRefreshEngine(const std::shared_ptr<ClientSettings>& record) const {
+    return RefreshEngine(m_restClient->GetServiceConnectionSettings(), record);
 }
 
 } // namespace DataSync

@@ -4,6 +4,7 @@
 // credentials (credential storage) and local connection-file paths (configuration file).
 
 #include "datasync/client/IDataSourceHandler.h"
+#include "datasync/client/RefreshEngine.h"
 
 #include <mutex>
 
@@ -63,16 +64,7 @@ private:
     void ForgetRemovedDataSourceSettings();
 
     // The operations on the Crewbase server, each signed in with the client's login record.
-    std::int64_t RefreshOnServer(const ClientSettings& record, const TString& uri,
-                                 const std::filesystem::path& connectionFilePath,
-                                 const ClientLoginInformation& credentials, int refreshType);
-    bool TestConnectionOnServer(const ClientSettings& record, const TString& uri,
-                                const ClientLoginInformation& loginInformation);
-    std::filesystem::path GetConnectionFilePathOnServer(const ClientSettings& record, const TString& uri);
-    bool IsUsingWindowsAuthenticationOnServer(const ClientSettings& record, const TString& uri);
-    TString GetDataSourceUriOnServer(const ClientSettings& record, const TString& dataSourceName,
-                                     const TString& projectName);
-    TString GetTrustedTicketUrlOnServer(const ClientSettings& record, const TString& url);
+    RefreshEngine MakeRefreshEngine(const std::shared_ptr<ClientSettings>& record) const;
 
     // Downloads and removals, one at a time.
     std::mutex m_downloadMutex;

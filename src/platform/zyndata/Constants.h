@@ -226,6 +226,11 @@ struct StatTransferDirectConstants {
 struct AccessConstants {
     static constexpr std::u16string_view valueClassAttr = u"msaccess";
 };
+// The desktop database engine behind the Access and Excel connections.
+struct JetConstants {
+    // The ODBC driver chosen for the connection's file (AccessConnection::DriverForFile).
+    static constexpr std::u16string_view attrDriver = u"driver";
+};
 struct DataEngineConstants {
     static constexpr std::u16string_view valueClassAttr = u"dataengine";
 };

@@ -9,6 +9,7 @@
 #include "platform/os/CredentialVault.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/http/CrewbaseServerStandIn.h"
 #include "support/http/RemoteAgentStandIn.h"
 #include "support/http/StandInHttpServer.h"
 #include "support/http/TestCertificates.h"
@@ -38,8 +39,7 @@ const std::string kNotSignedIn = kExecutionFailed + "The client is not signed in
 const std::string kSignedIn = "Client: agent1 is signed in to the " + kProduct + " successfully.\n";
 const std::string kSignedOut = "The client was signed out of the " + kProduct + " successfully.\n";
 const std::string kUriLookupFails =
-    kExecutionFailed + "The operation: look up the URI of a data source needs the connection to the Crewbase "
-                       "server, which is not available in this version of the program.";
+    kExecutionFailed + "Failed to retrieve data source by name: Sales and project: default";
 constexpr int kExitFailed = 255; // -1 as a parent sees it
 
 const std::string kPassword = "Pa55-w0rd-Unique";
@@ -76,6 +76,9 @@ protected:
         m_service->RequireCredentials("alice", kPassword);
         m_service->SetSitesJson(kSites);
         m_service->SetDataSourcesJson("agent1", kDataSources);
+        // The server knows the user but has no data source "Sales".
+        m_serverApi = std::make_unique<standin::CrewbaseServerStandIn>(*m_server, m_root / "server");
+        m_serverApi->AddUser("alice", kPassword, "marketing");
         if (m_url.empty())
             m_url = m_server->BaseUrl();
     }
@@ -108,6 +111,7 @@ protected:
     TempDir m_root{"zynclient"};
     std::unique_ptr<standin::StandInHttpServer> m_server;
     std::unique_ptr<RemoteAgentStandIn> m_service;
+    std::unique_ptr<standin::CrewbaseServerStandIn> m_serverApi;
     std::string m_url;
 };
 
@@ -136,10 +140,10 @@ TEST_F(ClientCommands, FromSignInToSignOut) {
 
     result = Run({"getDataSourceWebUrl"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(result.output, "WEB URL: " + m_url + "/#/site/marketing/datasources\n");
+    EXPECT_EQ(result.output, "WEB URL: " + m_url + "/#/site/marketing/datasources?ticket=T1\n");
 
-    // Naming a data source needs the server's look-up, which this program does not have yet: each
-    // command fails before it changes anything.
+    // Naming a data source needs the server's look-up, which does not know "Sales": each command fails
+    // before it changes anything.
     m_server->ClearRequests();
     const std::vector<std::vector<std::string>> byName = {
         {"setDataSourceCredentials",    "--dataSource=Sales",            "--user=db", "--password=" + kDbPassword},
