@@ -8,6 +8,7 @@
 #include "platform/os/NamedEvent.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/http/CrewbaseServerStandIn.h"
 #include "support/http/RemoteAgentStandIn.h"
 #include "support/http/StandInHttpServer.h"
 #include "support/http/TestCertificates.h"
@@ -28,6 +29,7 @@ namespace DataSyncTests {
 namespace {
 
 namespace fs = std::filesystem;
+using standin::CrewbaseServerStandIn;
 using standin::RemoteAgentStandIn;
 
 const std::string kProduct = "Veltara Online sync client";
@@ -147,6 +149,107 @@ protected:
     std::unique_ptr<standin::StandInHttpServer> m_server;
     std::unique_ptr<RemoteAgentStandIn> m_service;
 };
+
+// A data source due since long ago on both services: its definition reads from a PostgreSQL database
+// where nothing listens, so a refresh that gets as far as connecting fails there.
+class ServiceCommandWithDueDataSource : public ServiceCommand {
+protected:
+    void SetUp() override {
+        ServiceCommand::SetUp();
+        m_server->ClearRequests();
+        m_crewbase = std::make_unique<CrewbaseServerStandIn>(*m_server, m_root / "server-store");
+        m_crewbase->AddSite("marketing");
+        m_crewbase->AddUser("alice", kPassword, "marketing");
+        m_crewbase->AddDataSource("ds_due", "Due", Definition());
+        m_service->SetDataSourcesJson("agent1", R"({"datasources": [
+            {"datasourceName": "Due", "datasourceUri": "ds_due", "unifiedDatasourceId": 7,
+             "nextRefreshType": "FULL", "nextRefreshAt": "2020-01-01T00:00:00"}]})");
+    }
+
+    static std::string Definition() {
+        return "<?xml version='1.0' encoding='utf-8'?>\n<datasource name='Due' version='8.3'>\n"
+               "  <connection class='postgres' server='127.0.0.1' port='" +
+               std::to_string(standin::FindUnusedLoopbackPort()) +
+               "' dbname='sales' username='reader'>\n"
+               "    <relation name='orders' type='table' table='[orders]'/>\n  </connection>\n"
+               "  <column name='id' datatype='integer'/>\n  <extract enabled='true'/>\n</datasource>\n";
+    }
+
+    // The requests in order, each named by what it is for; the requests of one refresh count once.
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> steps;
+        for (const standin::RecordedRequest& request : m_server->Requests()) {
+            std::string step = request.method + " " + request.path;
+            if (request.method == "GET" && request.path == kDataSourcesPath)
+                step = "download";
+            else if (request.path.rfind(CrewbaseServerStandIn::kApiPath, 0) == 0)
+                step = "refresh";
+            else if (request.method == "PUT" && request.path.ends_with("/error"))
+                step = "error report";
+            if (steps.empty() || steps.back() != step || step != "refresh")
+                steps.push_back(step);
+        }
+        return steps;
+    }
+
+    std::unique_ptr<CrewbaseServerStandIn> m_crewbase;
+};
+
+TEST_F(ServiceCommandWithDueDataSource, ADueDataSourceIsRefreshedBetweenTwoDownloads) {
+    const ProgramResult result = Run({"asService", "--timeout=3"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, kStarted + RanFor(3));
+    // The refresh fails at the database; its error goes to the service, and the download after it reads
+    // the service's new schedule.
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"download", "refresh", "error report", "download"}));
+    bool definitionRead = false;
+    for (const standin::RecordedRequest& request : m_server->Requests())
+        definitionRead = definitionRead || request.path.ends_with("/content");
+    EXPECT_TRUE(definitionRead);
+    EXPECT_TRUE(m_crewbase->Publications().empty());
+    const std::vector<std::string> reports = m_service->ErrorReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("UnableToConnect"), std::string::npos) << reports[0];
+}
+
+TEST_F(ServiceCommandWithDueDataSource, StopDuringASlowRefreshCancelsItAndEndsInBoundedTime) {
+    // The definition arrives only after a delay; the stop comes meanwhile.
+    const std::string archive = CrewbaseServerStandIn::MakeArchive({
+        {"datasource.xml", Definition()}
+    });
+    m_server->Route("GET", CrewbaseServerStandIn::Path({"datasources", "{id}", "content"}),
+                    [archive](const standin::RecordedRequest&, const standin::RouteMatch&) {
+                        standin::ScriptedResponse reply;
+                        reply.contentType = "application/zip";
+                        reply.body = archive;
+                        reply.delay = std::chrono::seconds(3);
+                        return reply;
+                    });
+    const std::unique_ptr<ProgramProcess> client = Start(m_program, {"asService", "--timeout=60"});
+    ASSERT_TRUE(Eventually(
+        [&] {
+            for (const standin::RecordedRequest& request : m_server->Requests())
+                if (request.path.ends_with("/content"))
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(15)));
+    const auto stopAt = std::chrono::steady_clock::now();
+    client->WriteInput("q");
+    ASSERT_TRUE(Eventually([&] { return HasEnded(*client); }, std::chrono::seconds(20)));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(13));
+    const ProgramResult result = client->Wait();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_GE(RanForSeconds(result.output), 0) << result.output;
+
+    // Cancelled before it connected: the error report says so, nothing was published, and the stopped
+    // scheduler did not download again.
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"download", "refresh", "error report"}));
+    EXPECT_TRUE(m_crewbase->Publications().empty());
+    const std::vector<std::string> reports = m_service->ErrorReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("The operation was cancelled."), std::string::npos) << reports[0];
+}
 
 TEST_F(ServiceCommand, WithoutATerminalOnlyTheTimeOutEndsTheRun) {
     struct Case {
