@@ -256,9 +256,11 @@ TEST_F(ServiceCommand, WithoutATerminalOnlyTheTimeOutEndsTheRun) {
         const char* timeout;
         long long seconds;
     };
+    // A time-out that is not a number reads as 0.
     for (const Case& c : {
-             Case{"--timeout=0", 0},
-             Case{"--timeout=2", 2}
+             Case{"--timeout=0",   0},
+             Case{"--timeout=abc", 0},
+             Case{"--timeout=2",   2}
     }) {
         SCOPED_TRACE(c.timeout);
         m_server->ClearRequests();
@@ -275,9 +277,18 @@ TEST_F(ServiceCommand, WithoutATerminalOnlyTheTimeOutEndsTheRun) {
 }
 
 TEST_F(ServiceCommand, QOnStandardInputEndsTheRunAndOtherKeysDoNot) {
-    for (const char* key : {"q", "Q"}) {
+    struct Case {
+        const char* key;
+        std::vector<std::string> arguments;
+    };
+    // A time-out beyond 32 bits and none at all both wait for the key.
+    for (const Case& c : {
+             Case{"q", {"asService", "--timeout=2147483648"}},
+             Case{"Q", {"asService"}                        }
+    }) {
+        const char* key = c.key;
         SCOPED_TRACE(key);
-        const std::unique_ptr<ProgramProcess> client = Start(m_program, {"asService", "--timeout=60"});
+        const std::unique_ptr<ProgramProcess> client = Start(m_program, c.arguments);
         client->WriteInput("x7 ");
         EXPECT_FALSE(Eventually([&] { return HasEnded(*client); }, std::chrono::milliseconds(600)));
         client->WriteInput(key);
