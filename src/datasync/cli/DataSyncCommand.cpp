@@ -34,13 +34,6 @@ std::shared_ptr<DataSyncClient> DataSyncCommand::CreateDataSyncClient() const {
     return MakeDataSyncClient(std::move(configuration), std::move(handler), std::move(startable));
 }
 
-void DataSyncCommand::ThrowClientNotAvailable() const {
-    const TString text = u"The command: " + GetName() +
-                         u" needs the sync client, which is not available in this version of the program.";
-    LogErrorMessage(text);
-    throw DataSyncException(0, text);
-}
-
 void DataSyncCommand::LogProgress(const TString& text) {
     LogInfoMessage(text);
 }

@@ -26,10 +26,6 @@ protected:
     // until the client goes.
     virtual std::shared_ptr<DataSyncClient> CreateDataSyncClient() const;
 
-    // The commands whose part of the sync client is not in this program yet end here, through the
-    // entry point's execution-failure path.
-    [[noreturn]] void ThrowClientNotAvailable() const;
-
     static void LogProgress(const TString& text);
     // Logs a result line and writes it to standard output with a line end.
     static void ReportResult(const TString& text);

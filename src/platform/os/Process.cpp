@@ -1,5 +1,7 @@
 #include "platform/os/Process.h"
 
+#include "platform/zyncore/Log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -126,6 +128,8 @@ void SetBeforeTerminateHook(void (*hook)()) {
 bool TerminateCurrentProcess(int exitCode) {
     if (auto* hook = s_beforeTerminate.load())
         hook();
+    // _exit skips the stream destructors, so the log's buffered lines would be lost.
+    LogFlush();
     ::_exit(exitCode);
 }
 
