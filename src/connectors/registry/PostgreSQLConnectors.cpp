@@ -1,5 +1,8 @@
 #include "connectors/registry/PostgreSQLConnectors.h"
 
+#include "connectors/postgresql/GreenplumConnection.h"
+#include "connectors/postgresql/GreenplumDriverResolver.h"
+#include "connectors/postgresql/GreenplumODBCProtocol.h"
 #include "connectors/postgresql/PostgreSQLConnection.h"
 #include "connectors/postgresql/PostgreSQLODBCProtocol.h"
 #include "connectors/registry/ConnectorFactories.h"
@@ -24,4 +27,16 @@ void RegisterPostgreSQLConnectors(ConnectorKindTable& kinds) {
                .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
                .extractValidator = &DataClassFormatter::ValidateExtractFile,
                .configCreator = ConfigCreator<u"PostgreSQLConnectionConfig">});
+    kinds.Add({.classAttr = GreenplumConstants::valueClassAttr,
+               .factory = CreateConnectionOf<GreenplumConnection>,
+               .versionSelector = GreenplumDialectByVersion,
+               .protocol = ConstructProtocol<NativeChoiceCreator<Creator<u"SQLOLEDBProtocol">,
+                                                                 CreateProtocolOf<GreenplumODBCProtocol>>>,
+               .normaliser = GreenplumProtocolNormalizeAttributes,
+               .bitness = GreenplumDriverResolver::GetDriverBitness,
+               .matcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">,
+               .driverEnumerator = EnumerateGreenplumDrivers,
+               .keychainExtractor = GreenplumKeychainAttributeExtractor,
+               .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
+               .configCreator = ConfigCreator<u"GreenplumConnectionConfig">});
 }

@@ -28,6 +28,10 @@ struct ConstVersion {
 // Relational connectors.
 struct AsterNClusterConstants {
     static constexpr std::u16string_view valueClassAttr = u"asterncluster";
+    static constexpr std::u16string_view valueDefaultPort = u"2406";
+    // The character set the oldest driver family must be told: kept with the connection's attributes.
+    static constexpr std::u16string_view attrExpectedCharset = u"expected-charset";
+    static constexpr std::u16string_view valueCharsetUTF8 = u"UTF8";
 };
 struct AuroraConstants {
     static constexpr std::u16string_view valueClassAttr = u"aurora";
@@ -49,6 +53,16 @@ struct GoogleCloudSQLConstants {
 };
 struct GreenplumConstants {
     static constexpr std::u16string_view valueClassAttr = u"greenplum";
+    static constexpr std::u16string_view valueDefaultPort = u"5432";
+    // Every PostgreSQL-family driver name begins with it.
+    static constexpr std::u16string_view sDriverNamePostgresFamily = u"PostgreSQL";
+    // The DataDirect Greenplum drivers; the group captures the driver version in the name.
+    static constexpr std::u16string_view sDriverNameDataDirectFamilyRegex =
+        u"DataDirect ?([0-9.]*) Greenplum";
+    static constexpr std::u16string_view sDriverNameDataDirectFamily_v61 =
+        u"DataDirect 6.1 Greenplum Wire Protocol";
+    static constexpr std::u16string_view sDriverNameDataDirectFamily_v71 =
+        u"DataDirect 7.1 Greenplum Wire Protocol";
 };
 struct HanaConstants {
     static constexpr std::u16string_view valueClassAttr = u"saphana";
@@ -89,6 +103,11 @@ struct OracleConstants {
 };
 struct ParAccelConstants {
     static constexpr std::u16string_view valueClassAttr = u"paraccel";
+    // The driver of servers before 4.0, and the one of 4.0 and later.
+    static constexpr std::u16string_view sDriverName = u"ParAccel";
+    static constexpr std::u16string_view sDriverName40 = u"ParAccel ODBC 4.0";
+    // The driver a connection asks for; the protocol replaces it when it does not suit the server.
+    static constexpr std::u16string_view attrPreferredDriverName = u"preferred-driver-name";
 };
 struct PostgreSQLConstants {
     static constexpr std::u16string_view valueClassAttr = u"postgres";
@@ -104,6 +123,13 @@ struct ProgressOpenEdgeConstants {
 };
 struct RedShiftConstants {
     static constexpr std::u16string_view valueClassAttr = u"redshift";
+    // "yes" or "no" once the protocol has found out whether the cluster has a single node.
+    static constexpr std::u16string_view attrSingleNode = u"single-node";
+    static constexpr std::u16string_view sAmazonDriver32 = u"Amazon Redshift (x86)";
+    static constexpr std::u16string_view sAmazonDriver64 = u"Amazon Redshift (x64)";
+    static constexpr std::u16string_view sAmazonDriverMac = u"Amazon Redshift";
+    // The oldest PostgreSQL driver that reads Redshift correctly (compared on three parts).
+    static constexpr ConstVersion sMinimumDriverVersion{9, 3, 400};
 };
 struct SQLServerConstants {
     static constexpr std::u16string_view valueClassAttr = u"sqlserver";

@@ -1,0 +1,7 @@
+#include "connectors/postgresql/GreenplumDialect.h"
+
+#include "platform/zyndata/Singleton.h"
+
+GreenplumDialect* GreenplumDialect::Singleton() {
+    return ::Singleton<GreenplumDialect>::Instance();
+}

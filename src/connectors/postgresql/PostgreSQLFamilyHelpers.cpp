@@ -1,0 +1,57 @@
+#include "connectors/postgresql/PostgreSQLFamilyHelpers.h"
+
+#include "platform/zyncore/DataValueFormatter.h"
+#include "platform/zyncore/Log.h"
+#include "platform/zyncore/VeltaraException.h"
+#include "platform/zyndata/Protocol.h"
+#include "platform/zyndata/SQLQuery.h"
+
+DataValue ShowServerVariable(DataConnection& connection, const TString& name, DataType type) {
+    SQLQuery query;
+    query.SetQueryString(TString::Format(u"show \"%s\"", name), false);
+    MetadataRecord column(MetadataRecord::MC_COLUMN, name, 0, type);
+    column.SetCollation(GetUnknownCollation());
+    const MetadataRecordList columns = {column};
+
+    DataValue result = DataValue::MakeSpecial(1, type);
+    TupleSourceRef rows = connection.GetProtocol()->RunQuery(query, columns);
+    if (rows && rows->HasMoreTuples())
+        if (TupleRef row = rows->NextTuple())
+            result = row->GetDataValue(0);
+
+    DataValueFormatter::FormatOptions options;
+    options.realDigits = 0;
+    options.quoteStrings = true;
+    options.namedSpecials = true;
+    options.boolWords = true;
+    options.fractionalSeconds = true;
+    options.quoteDates = true;
+    options.showType = false;
+    LogMessage(u"server variable \"" + name + u"\" = " + DataValueFormatter::Format(result, options));
+    return result;
+}
+
+std::pair<TString, DriverBitness> LocateDriverWith(ODBCProtocol::MatchDriverMsg::Matcher matcher,
+                                                   const TString& className, const TString& requested) {
+    if (!Protocol::CanRunOtherBitnessDrivers())
+        return {matcher(ODBCProtocol::EnumerateDrivers(DB_64BIT), requested), DB_64BIT};
+
+    ODBCProtocol::PostMatchDriverMsg(matcher, className, requested);
+    const TString a = matcher(ODBCProtocol::EnumerateDrivers(DB_32BIT), requested);
+    if (!a.empty() && ProtocolBase::Prefer32BitDrivers())
+        return {a, DB_32BIT};
+    const TString b = matcher(ODBCProtocol::EnumerateDrivers(DB_64BIT), requested);
+    if (b.empty() && !a.empty())
+        return {a, DB_32BIT};
+    return {b, DB_64BIT};
+}
+
+void PurgeCachedDataQuietly(IProtocol& protocol, const TString& where) noexcept {
+    try {
+        protocol.PurgeCachedData();
+    } catch (const VeltaraException& e) {
+        LogMessage(3, where + u" : VeltaraException - " + e.GetConcatenatedMessages());
+    } catch (...) {
+        LogMessage(3, where + u" : Generic VeltaraException");
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the PostgreSQL-family connections and protocols share: reading one server variable through
+// SHOW, the two-pass choice of an installed driver over both bitnesses, and the cache purge a
+// protocol's destructor runs without letting a failure out.
+
+#include "platform/zyncore/DataValue.h"
+#include "platform/zyndata/DataConnection.h"
+#include "platform/zyndata/DriverBitness.h"
+#include "platform/zynmixins/ODBCProtocol.h"
+
+#include <utility>
+
+// One server variable of the connection's session, typed as asked; the special value 1 of that type
+// when the server returns no row. Logs "server variable "<name>" = <value>". The name must be a known
+// variable name: it is not escaped.
+DataValue ShowServerVariable(DataConnection& connection, const TString& name, DataType type);
+
+// The driver the matcher picks and its bitness: 32-bit drivers only where they can run, and then only
+// when preferred or when no 64-bit driver matches. Where both bitnesses can run, test-mode sessions are
+// told which matcher runs for `className`. An empty name when nothing matches.
+std::pair<TString, DriverBitness> LocateDriverWith(ODBCProtocol::MatchDriverMsg::Matcher matcher,
+                                                   const TString& className, const TString& requested);
+
+// PurgeCachedData for a destructor: a failure is logged at severity 3 under `where`, never thrown.
+void PurgeCachedDataQuietly(IProtocol& protocol, const TString& where) noexcept;
