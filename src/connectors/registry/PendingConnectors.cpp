@@ -14,6 +14,7 @@ namespace {
 
 // Platform protocols several connectors choose from.
 constexpr Protocol::Creator kSQLOLEDB = Creator<u"SQLOLEDBProtocol">;
+constexpr Protocol::Creator kMyODBC = Creator<u"MyODBCProtocol">;
 constexpr Protocol::Creator kODBO = Creator<u"ODBOProtocol">;
 constexpr Protocol::Matcher kSQLODBCMatcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">;
 constexpr Protocol::Matcher kBaseMatcher = &ProtocolBase::MatchesConnectionAttr;
@@ -119,6 +120,55 @@ void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
                .keychainExtractor = KeychainExtractor<u"RedShiftConnection::ExtractKeychainAttributes">,
                .validationMethod = kPlatformValidation,
                .configCreator = ConfigCreator<u"RedShiftConnectionConfig">});
+}
+
+void AddMySQLFamily(ConnectorKindTable& kinds) {
+    constexpr ValidatingConnector::KeychainExtractor kMySQLKeychain =
+        KeychainExtractor<u"MySQLBaseConnection::ExtractKeychainAttributes">;
+    constexpr Protocol::DatabaseRegistration kMySQLDatabase = {
+        CreateDatabase<u"MySQLODBCProtocol::CreateDatabase">,
+        DeleteDatabase<u"MySQLODBCProtocol::DeleteDatabase">, &Protocol::ConfigureDatabase};
+    kinds.Add({.classAttr = AuroraConstants::valueClassAttr,
+               .factory = Connection<u"AuroraConnection">,
+               .versionSelector = VersionSelector<u"AuroraConnection::GetBaseDialect">,
+               .driverSelector = DriverSelector<u"AuroraConnection::GetBaseDialect">,
+               .protocol = ConstructProtocol<Creator<u"AuroraODBCProtocol">>,
+               .normaliser = Normaliser<u"AuroraODBCProtocol::NormalizeConnectionInfo">,
+               .bitness = Bitness<u"AuroraODBCProtocol::DetectDriverBitness">,
+               .matcher = kSQLODBCMatcher,
+               .driverEnumerator = DriverEnumerator<u"AuroraODBCProtocol::EnumerateSupportedDrivers">,
+               .keychainExtractor = kMySQLKeychain,
+               .database = kMySQLDatabase,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"AuroraConnectionConfig">});
+    kinds.Add({.classAttr = GoogleCloudSQLConstants::valueClassAttr,
+               .factory = Connection<u"GoogleCloudSQLConnection">,
+               .versionSelector = VersionSelector<u"GoogleCloudSQLConnection::GetBaseDialect">,
+               .driverSelector = DriverSelector<u"GoogleCloudSQLConnection::GetBaseDialect">,
+               .protocol = ConstructProtocol<Creator<u"GoogleCloudSQLODBCProtocol">>,
+               .normaliser = Normaliser<u"GoogleCloudSQLODBCProtocol::NormalizeConnectionInfo">,
+               .bitness = Bitness<u"GoogleCloudSQLODBCProtocol::DetectDriverBitness">,
+               .matcher = kSQLODBCMatcher,
+               .driverEnumerator = DriverEnumerator<u"GoogleCloudSQLODBCProtocol::EnumerateSupportedDrivers">,
+               .keychainExtractor = kMySQLKeychain,
+               .validationMethod = kPlatformValidation,
+               .configCreator = ConfigCreator<u"GoogleCloudSQLConnectionConfig">});
+    kinds.Add({.classAttr = MySQLConstants::valueClassAttr,
+               .factory = Connection<u"MySQLConnection">,
+               .versionSelector = VersionSelector<u"MySQLConnection::GetBaseDialect">,
+               .driverSelector = DriverSelector<u"MySQLConnection::GetDriverDialect">,
+               .protocol =
+                   ConstructProtocol<MySQLChoiceCreator<kMyODBC, Creator<u"MySQLODBCProtocol::NewProtocol">>>,
+               .normaliser = Normaliser<u"MySQLODBCProtocol::NormalizeConnectionInfo">,
+               .bitness = Bitness<u"MySQLODBCProtocol::DetectDriverBitness">,
+               .matcher = kSQLODBCMatcher,
+               .driverEnumerator = DriverEnumerator<u"MySQLODBCProtocol::EnumerateSupportedDrivers">,
+               .keychainExtractor = kMySQLKeychain,
+               .database = kMySQLDatabase,
+               .validationMethod = kPlatformValidation,
+               .extractValidator = kPlatformExtractValidation,
+               .dialogConfigHook = &RegisterMySQLDialogConfig,
+               .configCreator = ConfigCreator<u"MySQLConnectionConfig">});
 }
 
 // The data server's layered connector.
@@ -452,6 +502,7 @@ void RegisterPendingConnectors(ConnectorKindTable& kinds) {
     AddSQLServerFamily(kinds);
     AddOracle(kinds);
     AddPostgreSQLFamily(kinds);
+    AddMySQLFamily(kinds);
     AddSQLLayered(kinds);
     AddHadoopFamily(kinds);
     AddGoogleFamily(kinds);
