@@ -1,5 +1,6 @@
 // The extract path of a refresh, end to end: a query read through the ODBC protocol (block fetch into
-// a tuple source) and bulk-inserted into a table of a new data-engine file. Prints the rows and the
+// a tuple source, read ahead on a worker) and bulk-inserted into a table of a new data-engine file.
+// Prints the rows and the
 // seconds it took. Run by benchmarks/odbc-extract.sh; the connect string comes from the environment
 // (ZYN_BENCH_ODBC_CONNECT), so the password never shows in the process list.
 //
@@ -7,6 +8,7 @@
 
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataEngineProtocol.h"
+#include "platform/zyndata/ReadAheadTupleSource.h"
 #include "platform/zyndata/SQLQuery.h"
 #include "platform/zynmixins/SQLODBCProtocol.h"
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
             std::printf("rows=%llu seconds=%.3f\n", static_cast<unsigned long long>(count), seconds.count());
             return 0;
         }
+        // as an extract does: the next rows are fetched while the inserter writes the last ones
+        rows = MakeRefCnt<ReadAheadTupleSource>(rows);
         DataEngineProtocol engine(
             DataEngineDatabase::Open(TString::fromUtf8(argv[2]), DataEngineDatabase::OpenMode::Create));
         const QualifiedName table(u"extract");

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The extract benchmark: a PostgreSQL table of mixed types read in full three ways, each run under
+# The extract benchmark: a PostgreSQL table of mixed types read in full four ways, each run under
 # /usr/bin/time -v for its wall time and peak memory:
 #   layer   odbc_extract_benchmark: ODBC block fetch -> tuple source -> data-engine bulk insert (SQLite)
 #   psql    psql's \copy of the same SELECT to /dev/null (the database's own speed, no insert)
 #   python  odbc-extract.py: pyodbc fetchmany -> sqlite3 executemany, the same read and insert
+#   read    odbc_extract_benchmark without the insert: the read's share of the layer's time
 # A throwaway server is started with the test fixture scripts and removed at the end.
 #
 # Usage: benchmarks/odbc-extract.sh [BUILD_DIR] [ROWS]
@@ -79,8 +80,9 @@ measure psql "$pg_bin/psql" -X -q -h "$PG_HOST" -p "$PG_PORT" -U "$PG_USER" -d "
     -c "\\copy ($query) to '/dev/null'"
 measure layer "$layer" "$query" "$work/layer.sqlite"
 measure python "$python" "$here/odbc-extract.py" "$query" "$work/python.sqlite"
+measure read "$layer" "$query" -
 
-for name in layer python; do
+for name in layer python read; do
     got=$(sed -n 's/^rows=\([0-9]*\).*/\1/p' "$work/$name.out")
     [ "$got" = "$rows" ] || { echo "$name read $got rows, not $rows" >&2; exit 1; }
 done
@@ -90,7 +92,7 @@ awk -v rows="$rows" '
     { wall[$1] = $2; rss[$1] = $3 }
     END {
         printf "%-8s %10s %14s\n", "reader", "seconds", "peak RSS (MB)"
-        n = split("psql layer python", order, " ")
+        n = split("psql layer python read", order, " ")
         for (k = 1; k <= n; k++) { r = order[k]; printf "%-8s %10.2f %14.1f\n", r, wall[r], rss[r] / 1024 }
         printf "\n%d rows; layer / psql = %.2fx; python / layer = %.2fx\n", rows, wall["layer"] / wall["psql"],
                wall["python"] / wall["layer"]
