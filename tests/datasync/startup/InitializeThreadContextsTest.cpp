@@ -1,9 +1,9 @@
 #include "datasync/startup/InitializeThreadContexts.h"
 
-#include "platform/zyncore/IObserver.h"
 #include "platform/zyncore/LogCommandObserver.h"
 #include "platform/zyncore/ThreadContext.h"
 #include "platform/zyncore/testing/LogCapture.h"
+#include "platform/zyncore/testing/MessageRecorder.h"
 #include "platform/zyndata/DataEngineProtocol.h"
 #include "platform/zyndata/ProtocolPool.h"
 #include "platform/zynworkbook/TempWorkbookEditorProvider.h"
@@ -13,19 +13,6 @@
 #include <vector>
 
 namespace DataSync {
-namespace {
-
-class CommandRecorder : public IObserver {
-public:
-    void OnNotify(const ObservableMessage& message) override {
-        if (const auto* command = dynamic_cast<const LogCommandObserver::CommandMsg*>(&message))
-            commands.push_back(command->command);
-    }
-    std::vector<TString> commands;
-};
-
-} // namespace
-
 TEST(InitializeThreadContexts, InstallsProcessAndSessionContextsWithPreferencesAndAPool) {
     std::thread([] {
         InitializeThreadContexts();
@@ -67,12 +54,13 @@ TEST(InitializeThreadContexts, ProtocolCommandsReachTheSessionObserversAndTheLog
     LogCapture capture;
     std::thread([] {
         InitializeThreadContexts();
-        auto recorder = MakeRefCnt<CommandRecorder>();
+        auto recorder = MakeRefCnt<MessageRecorder<LogCommandObserver::CommandMsg>>();
         SessionContext::GetMutable().GetObservable().AddObserver(recorder);
 
         DataEngineProtocol protocol(DataEngineDatabase::OpenInMemory());
         protocol.ExecuteSQLImmediate(u"CREATE TABLE t (a INTEGER)");
-        EXPECT_EQ(recorder->commands, std::vector<TString>{TString(u"CREATE TABLE t (a INTEGER)")});
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].command, TString(u"CREATE TABLE t (a INTEGER)"));
         ThreadContext::CleanupThread();
     }).join();
     int logged = 0;

@@ -5,6 +5,7 @@
 #include "platform/zyncore/ThreadContext.h"
 #include "platform/zyncore/testing/AppConfigScope.h"
 #include "platform/zyncore/testing/LogCapture.h"
+#include "platform/zyncore/testing/MessageRecorder.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/SQLQuery.h"
@@ -18,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-class MatchRecorder : public IObserver {
-public:
-    void OnNotify(const ObservableMessage& message) override {
-        if (const auto* match = dynamic_cast<const ODBCProtocol::MatchDriverMsg*>(&message))
-            messages.push_back(*match);
-    }
-    std::vector<ODBCProtocol::MatchDriverMsg> messages;
-};
 
 class SQLiteProtocol : public SQLODBCProtocol {
 public:
@@ -68,7 +60,7 @@ TEST(ODBCProtocolMatchDriverMsg, IsPostedOnlyInTestModeWithASessionContext) {
         AppConfigScope config;
         config->SetTestMode(c.testMode);
         std::thread([&] {
-            auto recorder = MakeRefCnt<MatchRecorder>();
+            auto recorder = MakeRefCnt<MessageRecorder<ODBCProtocol::MatchDriverMsg>>();
             if (c.session) {
                 auto context = MakeRefCnt<ThreadContext>();
                 auto session = MakeRefCnt<SessionContext>();
