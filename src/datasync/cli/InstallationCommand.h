@@ -22,8 +22,8 @@ protected:
     InstallationCommand(TString name, int descriptionMessageId, TString progressBeginning,
                         Operation operation, int resultMessageId);
 
-    // The handler over the configuration's service and the user's credential storage, with the client
-    // environment up while it lives.
+    // The sync client, which carries out the installation operations; the processing environment is up
+    // while it lives.
     virtual std::shared_ptr<IInstallationHandler> CreateInstallationHandler() const;
 
 private:

@@ -10,6 +10,7 @@
 #include "datasync/client/DataSyncProxy.h"
 #include "datasync/client/ErrorInformation.h"
 #include "datasync/client/IDataSyncNotificationHandler.h"
+#include "datasync/client/InstallationHandler.h"
 #include "datasync/client/InternetConnectionMonitor.h"
 #include "datasync/client/SecureStorage.h"
 #include "datasync/common/DataSyncException.h"
@@ -47,6 +48,7 @@ DataSyncClient::DataSyncClient(std::shared_ptr<DataSyncConfiguration> configurat
     m_registrationHandler = std::make_shared<ClientRegistrationHandler>(m_restClient, m_credentialStorage);
     m_dataSourceHandler =
         std::make_shared<DataSourceHandler>(m_restClient, m_credentialStorage, m_notificationManager);
+    m_installationHandler = std::make_shared<InstallationHandler>(m_registrationHandler);
 
     m_refreshScheduler = std::make_shared<DataSourceRefreshManager>(
         m_configuration->GetDataSourceRefreshSettings(), m_dataSourceHandler, m_registrationHandler);
@@ -204,6 +206,30 @@ TString DataSyncClient::GetDataSourcesWebUrl() {
 TString DataSyncClient::GetDataSourceWebUrl(const TString& uri) {
     EnsureClientLoggedIn();
     return m_dataSourceHandler->GetDataSourceWebUrl(uri);
+}
+
+void DataSyncClient::Install() {
+    m_installationHandler->Install();
+}
+
+void DataSyncClient::Uninstall() {
+    m_installationHandler->Uninstall();
+}
+
+void DataSyncClient::PreUpgrade() {
+    m_installationHandler->PreUpgrade();
+}
+
+bool DataSyncClient::PostUpgrade() {
+    return m_installationHandler->PostUpgrade();
+}
+
+void DataSyncClient::EnableAutoStart() {
+    m_installationHandler->EnableAutoStart();
+}
+
+void DataSyncClient::DisableAutoStart() {
+    m_installationHandler->DisableAutoStart();
 }
 
 } // namespace DataSync

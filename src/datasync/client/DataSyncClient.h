@@ -1,12 +1,13 @@
 #pragma once
 // The one object through which the command-line front end reaches the sync client core: it builds and
 // owns the client's services, brings up the processing environment through the client startable it is
-// given, and forwards the registration and data-source operations to their handlers, first checking
-// that a client is signed in where that is needed.
+// given, and forwards the registration, data-source and installation operations to their handlers, first
+// checking that a client is signed in where that is needed.
 
 #include "datasync/client/IClientRegistrationHandler.h"
 #include "datasync/client/IDataSourceHandler.h"
 #include "datasync/client/IDataSyncClient.h"
+#include "datasync/client/IInstallationHandler.h"
 #include "datasync/startup/StartableComponentManager.h"
 
 #include <memory>
@@ -21,10 +22,14 @@ class DataSyncConfiguration;
 class DataSyncNotificationManager;
 class DataSyncProxy;
 class IDataSyncNotificationHandler;
+class InstallationHandler;
 class InternetConnectionMonitor;
 class SecureStorage;
 
-class DataSyncClient : public IDataSyncClient, public IClientRegistrationHandler, public IDataSourceHandler {
+class DataSyncClient : public IDataSyncClient,
+                       public IClientRegistrationHandler,
+                       public IDataSourceHandler,
+                       public IInstallationHandler {
 public:
     // A missing configuration raises category 18, message 139; a missing handler category 20, message
     // 140; a missing startable category 22, message 146. Starts the client startable last.
@@ -70,6 +75,14 @@ public:
     TString GetDataSourcesWebUrl() override;
     TString GetDataSourceWebUrl(const TString& uri) override;
 
+    // None of these needs a signed-in client.
+    void Install() override;
+    void Uninstall() override;
+    void PreUpgrade() override;
+    bool PostUpgrade() override;
+    void EnableAutoStart() override;
+    void DisableAutoStart() override;
+
     bool IsStarted() const { return m_started; }
 
 private:
@@ -85,6 +98,7 @@ private:
     std::shared_ptr<SecureStorage> m_credentialStorage;
     std::shared_ptr<ClientRegistrationHandler> m_registrationHandler;
     std::shared_ptr<DataSourceHandler> m_dataSourceHandler;
+    std::shared_ptr<InstallationHandler> m_installationHandler;
     std::shared_ptr<DataSourceRefreshManager> m_refreshScheduler;
     std::shared_ptr<InternetConnectionMonitor> m_connectionMonitor;
     std::shared_ptr<IStartable> m_clientStartable;

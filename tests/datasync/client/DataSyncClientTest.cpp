@@ -158,6 +158,19 @@ TEST_F(DataSyncClientTest, WithoutSignedInClientOnlyTheUncheckedOperationsWork) 
     EXPECT_EQ(client->GetSites(MakeLogin(u"alice", u"pw"))->GetSites().size(), 1u);
 }
 
+TEST_F(DataSyncClientTest, InstallationOperationsReachTheHandlerWithoutSignedInClient) {
+    m_environment.Env().Set("ZYN_REGISTRY_CURRENT_USER",
+                            (m_environment.Dir() / "user" / "current-user.ini").string());
+    const fs::path entry =
+        m_environment.Dir() / "config" / "autostart" / "veltara-online-sync-client.desktop";
+    const auto client = MakeClient();
+    client->EnableAutoStart();
+    EXPECT_TRUE(fs::exists(entry));
+    client->DisableAutoStart();
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(m_server.RequestCount(), 0u);
+}
+
 TEST_F(DataSyncClientTest, LoginStoresTheRecordOnceTheServiceRegisteredTheClient) {
     const auto client = MakeClient();
     client->LoginClient(*Settings());
