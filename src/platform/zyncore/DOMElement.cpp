@@ -33,3 +33,12 @@ DOMElement& DOMElement::AddChild(const TString& name) {
     m_children.push_back(std::make_unique<DOMElement>(name));
     return *m_children.back();
 }
+
+std::unique_ptr<DOMElement> DOMElement::Clone() const {
+    auto copy = std::make_unique<DOMElement>(m_name);
+    copy->m_attributes = m_attributes;
+    copy->m_text = m_text;
+    for (const auto& child : m_children)
+        copy->m_children.push_back(child->Clone());
+    return copy;
+}

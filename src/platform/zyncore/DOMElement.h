@@ -32,6 +32,8 @@ public:
     void SetAttribute(const TString& name, const TString& value) { m_attributes[name] = value; }
     void AppendText(const TString& text) { m_text += text; }
     DOMElement& AddChild(const TString& name);
+    // A deep copy: attributes, text and children.
+    std::unique_ptr<DOMElement> Clone() const;
 
 private:
     TString m_name;

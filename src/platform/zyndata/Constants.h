@@ -35,21 +35,27 @@ struct AsterNClusterConstants {
 };
 struct AuroraConstants {
     static constexpr std::u16string_view valueClassAttr = u"aurora";
+    static constexpr std::u16string_view valueDefaultPort = u"3306";
 };
 struct BigSQLConstants {
     static constexpr std::u16string_view valueClassAttr = u"bigsql";
+    static constexpr std::u16string_view valueDefaultPort = u"51000";
 };
 struct DB2Constants {
     static constexpr std::u16string_view valueClassAttr = u"db2";
+    static constexpr std::u16string_view valueDefaultPort = u"50000";
 };
 struct EXASolutionConstants {
     static constexpr std::u16string_view valueClassAttr = u"exasolution";
+    static constexpr std::u16string_view valueDefaultPort = u"8563";
 };
 struct FirebirdConstants {
     static constexpr std::u16string_view valueClassAttr = u"firebird";
+    static constexpr std::u16string_view valueDefaultPort = u"3050";
 };
 struct GoogleCloudSQLConstants {
     static constexpr std::u16string_view valueClassAttr = u"googlecloudsql";
+    static constexpr std::u16string_view valueDefaultPort = u"3306";
 };
 struct GreenplumConstants {
     static constexpr std::u16string_view valueClassAttr = u"greenplum";
@@ -66,18 +72,22 @@ struct GreenplumConstants {
 };
 struct HanaConstants {
     static constexpr std::u16string_view valueClassAttr = u"saphana";
+    static constexpr std::u16string_view valueDefaultPort = u"30015";
 };
 struct InformaticaConstants {
     static constexpr std::u16string_view valueClassAttr = u"informatica";
+    static constexpr std::u16string_view valueDefaultPort = u"9080";
 };
 struct MarkLogicConstants {
     static constexpr std::u16string_view valueClassAttr = u"marklogic";
+    static constexpr std::u16string_view valueDefaultPort = u"8000";
 };
 struct MonetDBConstants {
     static constexpr std::u16string_view valueClassAttr = u"monetdb";
 };
 struct MySQLConstants {
     static constexpr std::u16string_view valueClassAttr = u"mysql";
+    static constexpr std::u16string_view valueDefaultPort = u"3306";
     // Server versions: 4.0 and 4.1 choose the dialect, 5.0 brought information_schema.
     static constexpr ConstVersion sVersion40{4, 0, 0};
     static constexpr ConstVersion sVersion41{4, 1, 0};
@@ -94,6 +104,7 @@ struct MySQLConstants {
 };
 struct NetezzaConstants {
     static constexpr std::u16string_view valueClassAttr = u"netezza";
+    static constexpr std::u16string_view valueDefaultPort = u"5480";
 };
 struct OracleConstants {
     static constexpr std::u16string_view valueClassAttr = u"oracle";
@@ -103,6 +114,7 @@ struct OracleConstants {
 };
 struct ParAccelConstants {
     static constexpr std::u16string_view valueClassAttr = u"paraccel";
+    static constexpr std::u16string_view valueDefaultPort = u"5439";
     // The driver of servers before 4.0, and the one of 4.0 and later.
     static constexpr std::u16string_view sDriverName = u"ParAccel";
     static constexpr std::u16string_view sDriverName40 = u"ParAccel ODBC 4.0";
@@ -111,6 +123,7 @@ struct ParAccelConstants {
 };
 struct PostgreSQLConstants {
     static constexpr std::u16string_view valueClassAttr = u"postgres";
+    static constexpr std::u16string_view valueDefaultPort = u"5432";
     static constexpr std::u16string_view optionBoolAnsi = u"PostgreSQLAnsi";
     // Names of the psqlODBC drivers.
     static constexpr std::u16string_view sDriverNameUnicode = u"PostgreSQL Unicode";
@@ -120,9 +133,11 @@ struct PostgreSQLConstants {
 };
 struct ProgressOpenEdgeConstants {
     static constexpr std::u16string_view valueClassAttr = u"progressopenedge";
+    static constexpr std::u16string_view valueDefaultPort = u"2055";
 };
 struct RedShiftConstants {
     static constexpr std::u16string_view valueClassAttr = u"redshift";
+    static constexpr std::u16string_view valueDefaultPort = u"5439";
     // "yes" or "no" once the protocol has found out whether the cluster has a single node.
     static constexpr std::u16string_view attrSingleNode = u"single-node";
     static constexpr std::u16string_view sAmazonDriver32 = u"Amazon Redshift (x86)";
@@ -141,9 +156,11 @@ struct SQLServerConstants {
 };
 struct SybaseASEConstants {
     static constexpr std::u16string_view valueClassAttr = u"sybasease";
+    static constexpr std::u16string_view valueDefaultPort = u"5000";
 };
 struct SybaseIQConstants {
     static constexpr std::u16string_view valueClassAttr = u"sybaseiq";
+    static constexpr std::u16string_view valueDefaultPort = u"2638";
     static constexpr std::u16string_view valueIntegratedAuth = u"integrated";
 };
 struct TeradataConstants {
@@ -157,18 +174,22 @@ struct VectorWiseConstants {
 };
 struct VerticaConstants {
     static constexpr std::u16string_view valueClassAttr = u"vertica";
+    static constexpr std::u16string_view valueDefaultPort = u"5433";
     static constexpr std::u16string_view optionBoolLogProjectionQueries = u"VerticaLogProjectionQueries";
 };
 
 // Hadoop connectors.
 struct AWSEMRConstants {
     static constexpr std::u16string_view valueClassAttr = u"awshadoophive";
+    static constexpr std::u16string_view valueDefaultPort = u"10000";
 };
 struct DataStaxConstants {
     static constexpr std::u16string_view valueClassAttr = u"datastax";
+    static constexpr std::u16string_view valueDefaultPort = u"10000";
 };
 struct HiveConstants {
     static constexpr std::u16string_view valueClassAttr = u"hadoophive";
+    static constexpr std::u16string_view valueDefaultPort = u"10000";
     static constexpr std::u16string_view valueAuthKerberos = u"kerberos";
     static constexpr std::u16string_view optionBoolDriverSupportsAdvancedConnectionTypes =
         u"HiveDriverSupportsAdvancedConnectionTypes";
@@ -194,15 +215,28 @@ struct SparkConstants {
 // Web, cloud and application connectors.
 struct BigQueryConstants {
     static constexpr std::u16string_view valueClassAttr = u"bigquery";
+    // The server of every BigQuery connection, and the protocol attribute: the native REST protocol
+    // unless it names ODBC.
+    static constexpr std::u16string_view valueServerAttr = u"bigquery.googleapis.com";
+    static constexpr std::u16string_view attrConnectionProtocol = u"bq-protocol";
+    static constexpr std::u16string_view valueProtocolNativeAPI = u"native-api";
+    static constexpr std::u16string_view valueProtocolODBC = u"odbc";
+    // The chosen project, its catalog and the public data sets everyone may read.
+    static constexpr std::u16string_view attrProject = u"project";
+    static constexpr std::u16string_view attrCatalog = u"CATALOG";
+    static constexpr std::u16string_view valuePublicDataProject = u"publicdata";
 };
 struct GoogleAnalyticsConstants {
     static constexpr std::u16string_view valueClassAttr = u"google-analytics";
 };
 struct SalesforceConstants {
     static constexpr std::u16string_view valueClassAttr = u"salesforce";
+    static constexpr std::u16string_view attrRemoteAPIVersion = u"remote-api-version";
+    static constexpr std::u16string_view valueDefaultServer = u"login.salesforce.com";
 };
 struct SplunkConstants {
     static constexpr std::u16string_view valueClassAttr = u"splunk";
+    static constexpr std::u16string_view valueDefaultPort = u"8089";
 };
 
 // Cube and OLAP connectors.
@@ -212,6 +246,8 @@ struct AnalysisServicesConstants {
 };
 struct CubeDenormConstants {
     static constexpr std::u16string_view valueClassAttr = u"cubedenorm";
+    // The class of the cube a denormalised connection reads.
+    static constexpr std::u16string_view attrCubeConnClass = u"cube-connection-class";
 };
 struct EssbaseConstants {
     static constexpr std::u16string_view valueClassAttr = u"essbase";
@@ -232,6 +268,9 @@ struct GeminiConstants {
 };
 struct SapBWConstants {
     static constexpr std::u16string_view valueClassAttr = u"sapbw";
+    // The SAP client number and logon language of a connection.
+    static constexpr std::u16string_view attrSFCClient = u"sap-client";
+    static constexpr std::u16string_view attrSFCLanguage = u"sap-language";
 };
 struct TBIOConstants {
     static constexpr std::u16string_view valueClassAttr = u"teradata-olap";

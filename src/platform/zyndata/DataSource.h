@@ -30,6 +30,7 @@ public:
     // Throws the logic exception when the data source has no connection.
     RefCntPtr<const DataConnection> GetRootConnection() const;
     RefCntPtr<DataConnection> GetMutableRootConnection();
+    bool HasRootConnection() const { return static_cast<bool>(m_root); }
     void SetRootConnection(RefCntPtr<DataConnection> connection);
 
     const std::vector<Column>& GetColumns() const { return m_columns; }

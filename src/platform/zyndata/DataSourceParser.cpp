@@ -1,6 +1,10 @@
 #include "platform/zyndata/DataSourceParser.h"
 
+#include "platform/zyncore/FileUtils.h"
 #include "platform/zyncore/QualifiedName.h"
+#include "platform/zyncore/TPath.h"
+#include "platform/zyndata/DataClassFormatter.h"
+#include "platform/zyndata/DataConnectionParser.h"
 #include "platform/zyndata/DataConnectionFactory.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/SQLConnection.h"
@@ -59,6 +63,14 @@ DataSourceRef DataSourceParser::SetFromDOMElement(IWorkbookEditorProvider*, cons
     const DOMElement* connectionElement = element.FindChild(TString(XMLTokens::tagConnection));
     if (!connectionElement)
         Malformed(u"the data source has no connection.");
+    // The class's resolver works on a copy; the caller's document stays as it was read.
+    const std::unique_ptr<DOMElement> resolvedConnection = connectionElement->Clone();
+    const TString cls = resolvedConnection->GetAttribute(TString(XMLTokens::attrClass));
+    if (const ConnectionResolver* resolver = sResolveConnectionRegistry.Find(cls); resolver && *resolver)
+        (*resolver)(*resolvedConnection);
+    else
+        DataClassFormatter::ResolveConnection(*resolvedConnection);
+    connectionElement = resolvedConnection.get();
     ConnectionAttributes attrs(connectionElement->GetAttributes().begin(),
                                connectionElement->GetAttributes().end());
     if (LookupString(attrs, TString(DataConnection::attrClass)).isEmpty())
@@ -72,6 +84,7 @@ DataSourceRef DataSourceParser::SetFromDOMElement(IWorkbookEditorProvider*, cons
                       LookupString(attrs, TString(DataConnection::attrClass)) + u"\" has no relation.");
         sql->SetRelation(ReadRelation(*relation));
     }
+    DataConnectionParser::ParseConnection(*connectionElement, *connection);
 
     auto dataSource = MakeRefCnt<DataSource>(element.GetAttribute(TString(XMLTokens::attrName)), connection);
     std::vector<DataSource::Column> columns;
@@ -95,6 +108,32 @@ DataSourceRef DataSourceParser::SetFromDOMElement(IWorkbookEditorProvider*, cons
                                 extract->GetAttribute(TString(XMLTokens::attrIncrementalKey))});
     }
     return dataSource;
+}
+
+Registry<DataSourceParser::ConnectionResolver> DataSourceParser::sResolveConnectionRegistry;
+
+namespace {
+
+void ResolvePath(DOMElement& connection, std::u16string_view attribute, bool mustExist, bool folder) {
+    const TString name(attribute);
+    const TString value = connection.GetAttribute(name);
+    if (value.isEmpty())
+        return;
+    const TPath path(TPath(value.replaced(u"\\", u"/")).GetStdPath().lexically_normal());
+    if (mustExist && !(folder ? DirectoryExists(path) : FileExists(path)))
+        throw DataSourceException(TString(folder ? u"The folder " : u"The file ") + value + u" does not exist.",
+                                  DataSourceExceptionType::DataSourceNotFound);
+    connection.SetAttribute(name, path.GenericString());
+}
+
+} // namespace
+
+void DataSourceParser::ResolveFile(DOMElement& connection, std::u16string_view attribute, bool mustExist) {
+    ResolvePath(connection, attribute, mustExist, false);
+}
+
+void DataSourceParser::ResolveDirectory(DOMElement& connection, std::u16string_view attribute, bool mustExist) {
+    ResolvePath(connection, attribute, mustExist, true);
 }
 
 DataSourceRef DataSourceParser::Refresh(IWorkbookEditorProvider*, const DataSourceRef& dataSource,

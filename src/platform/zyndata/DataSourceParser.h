@@ -6,6 +6,7 @@
 #include "platform/zyncore/DOMElement.h"
 #include "platform/zyndata/DataSource.h"
 #include "platform/zyndata/IWorkbookEditorProvider.h"
+#include "platform/zyndata/Registry.h"
 #include "platform/zyndata/ValidatingConnector.h"
 
 class DataSourceParser {
@@ -25,4 +26,14 @@ public:
 
     // "integer", "real", "string", "datetime", "boolean", "date"; DT_UNKNOWN for anything else.
     static DataType DataTypeFromName(const TString& name);
+
+    // Resolvers by class: fix up a connection element before its connection is made (the file and
+    // folder attributes). Classes without one get DataClassFormatter::ResolveConnection.
+    using ConnectionResolver = void (*)(DOMElement& connection);
+    static Registry<ConnectionResolver> sResolveConnectionRegistry;
+    // The element's file (folder) attribute as a path in generic form ('/' separators, "." and ".."
+    // steps resolved). With mustExist, a path that names no file (folder) is a DataSourceException
+    // (data source not found). An absent or empty attribute is left alone.
+    static void ResolveFile(DOMElement& connection, std::u16string_view attribute, bool mustExist);
+    static void ResolveDirectory(DOMElement& connection, std::u16string_view attribute, bool mustExist);
 };
