@@ -110,16 +110,6 @@ void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
                .keychainExtractor = KeychainExtractor<u"ParAccelConnection::ExtractKeychainAttributes">,
                .validationMethod = kPlatformValidation,
                .configCreator = ConfigCreator<u"ParAccelConnectionConfig">});
-    kinds.Add({.classAttr = RedShiftConstants::valueClassAttr,
-               .factory = Connection<u"RedShiftConnection">,
-               .versionSelector = VersionSelector<u"RedShiftConnection::GetBaseDialect">,
-               .protocol = ConstructProtocol<Creator<u"RedShiftProtocol::NewProtocol">>,
-               .normaliser = Normaliser<u"RedShiftProtocol::NormalizeConnectionInfo">,
-               .bitness = Bitness<u"RedShiftProtocol::DetectDriverBitness">,
-               .matcher = Matcher<u"RedShiftProtocol::MatchesConnectionAttr">,
-               .keychainExtractor = KeychainExtractor<u"RedShiftConnection::ExtractKeychainAttributes">,
-               .validationMethod = kPlatformValidation,
-               .configCreator = ConfigCreator<u"RedShiftConnectionConfig">});
 }
 
 void AddMySQLFamily(ConnectorKindTable& kinds) {

@@ -5,6 +5,9 @@
 #include "connectors/postgresql/GreenplumODBCProtocol.h"
 #include "connectors/postgresql/PostgreSQLConnection.h"
 #include "connectors/postgresql/PostgreSQLODBCProtocol.h"
+#include "connectors/postgresql/RedShiftConnection.h"
+#include "connectors/postgresql/RedShiftDriverResolver.h"
+#include "connectors/postgresql/RedShiftProtocol.h"
 #include "connectors/registry/ConnectorFactories.h"
 #include "connectors/registry/PendingHook.h"
 #include "platform/zyndata/Constants.h"
@@ -39,4 +42,14 @@ void RegisterPostgreSQLConnectors(ConnectorKindTable& kinds) {
                .keychainExtractor = GreenplumKeychainAttributeExtractor,
                .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
                .configCreator = ConfigCreator<u"GreenplumConnectionConfig">});
+    kinds.Add({.classAttr = RedShiftConstants::valueClassAttr,
+               .factory = CreateConnectionOf<RedShiftConnection>,
+               .versionSelector = RedShiftConnection::GetBaseDialect,
+               .protocol = ConstructProtocol<RedShiftProtocol::NewProtocol>,
+               .normaliser = RedShiftProtocol::NormalizeConnectionInfo,
+               .bitness = RedShiftDriverResolver::GetDriverBitness,
+               .matcher = RedShiftProtocol::MatchesConnectionAttr,
+               .keychainExtractor = RedShiftConnection::ExtractKeychainAttributes,
+               .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
+               .configCreator = ConfigCreator<u"RedShiftConnectionConfig">});
 }

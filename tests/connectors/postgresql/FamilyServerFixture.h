@@ -10,6 +10,7 @@
 #include "FamilyDrivers.h"
 #include "ForkedChild.h"
 #include "platform/zyncore/TString.h"
+#include "platform/zyncore/VeltaraException.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/SQLQuery.h"
 #include "support/servers/ServerInfo.h"
@@ -63,7 +64,11 @@ protected:
     // Runs the body in a fresh child process; its failures are printed there and fail the test here.
     void InChild(const std::function<void()>& body) {
         const int code = RunInChild([&] {
-            body();
+            try {
+                body();
+            } catch (const VeltaraException& e) {
+                ADD_FAILURE() << "uncaught: " << e.GetConcatenatedMessages().toStdString();
+            }
             return testing::Test::HasFailure() ? 1 : 0;
         });
         EXPECT_EQ(code, 0) << "the child process failed (its output is above)";

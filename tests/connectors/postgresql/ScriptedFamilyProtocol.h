@@ -1,8 +1,8 @@
 #pragma once
-// Test helper: a protocol that answers like a PostgreSQL-family server without one. Its server version
-// comes from the attribute "test-server-version"; SHOW lc_collate answers the attribute
-// "test-lc-collate" ("fail": a DataSourceException); a statement listed in "test-fail-on" (a
-// substring) fails; every statement run is recorded.
+// Test helper: a protocol that answers like a PostgreSQL-family server without one. Its server and
+// driver versions come from the attributes "test-server-version" and "test-driver-version"; SHOW lc_collate
+// answers the attribute "test-lc-collate" ("fail": a DataSourceException); a statement listed in
+// "test-fail-on" (a substring) fails; every statement run is recorded.
 
 #include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/DataSourceException.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 inline constexpr const char16_t* kTestVersionAttr = u"test-server-version";
+inline constexpr const char16_t* kTestDriverVersionAttr = u"test-driver-version";
 inline constexpr const char16_t* kTestCollateAttr = u"test-lc-collate";
 inline constexpr const char16_t* kTestFailOnAttr = u"test-fail-on";
 
@@ -20,6 +21,7 @@ class ScriptedFamilyProtocol : public Protocol {
 public:
     explicit ScriptedFamilyProtocol(const ConnectionAttributes& attrs) : Protocol(attrs) {
         SetServerVersionString(LookupString(attrs, kTestVersionAttr));
+        SetDriverVersionString(LookupString(attrs, kTestDriverVersionAttr));
     }
 
     static std::vector<TString> Statements() {

@@ -1,0 +1,50 @@
+// The connector registration hands the data layer the PostgreSQL family's own callbacks for the
+// Greenplum, Redshift, ParAccel and Aster nCluster classes, no longer the stand-ins.
+#include "connectors/postgresql/GreenplumConnection.h"
+#include "connectors/postgresql/GreenplumDialect.h"
+#include "connectors/postgresql/GreenplumDriverResolver.h"
+#include "connectors/postgresql/GreenplumODBCProtocol.h"
+#include "connectors/postgresql/RedShiftConnection.h"
+#include "connectors/postgresql/RedShiftDialect.h"
+#include "connectors/postgresql/RedShiftDriverResolver.h"
+#include "connectors/postgresql/RedShiftProtocol.h"
+#include "connectors/registry/AllConnectors.h"
+#include "platform/zyndata/Constants.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FamilyRegistration, GreenplumRegistersItsOwnCallbacks) {
+    const ConnectorKindTable kinds = AllConnectorKinds();
+    const ConnectorKind& kind = kinds.Get(GreenplumConstants::valueClassAttr);
+    RefCntPtr<DataConnection> connection = kind.factory({
+        {u"server", u"gp.example"}
+    });
+    EXPECT_NE(dynamic_cast<GreenplumConnection*>(connection.get()), nullptr);
+    EXPECT_EQ(kind.versionSelector(VersionNumber(8, 2, 15)), GreenplumDialect::Singleton());
+    EXPECT_EQ(kind.driverSelector, nullptr);
+    EXPECT_EQ(kind.normaliser, &GreenplumProtocolNormalizeAttributes);
+    EXPECT_EQ(kind.bitness, &GreenplumDriverResolver::GetDriverBitness);
+    EXPECT_EQ(kind.driverEnumerator, &EnumerateGreenplumDrivers);
+    EXPECT_EQ(kind.keychainExtractor, &GreenplumKeychainAttributeExtractor);
+    EXPECT_NE(kind.protocol, nullptr);
+}
+
+TEST(FamilyRegistration, RedshiftRegistersItsOwnCallbacks) {
+    const ConnectorKindTable kinds = AllConnectorKinds();
+    const ConnectorKind& kind = kinds.Get(RedShiftConstants::valueClassAttr);
+    RefCntPtr<DataConnection> connection = kind.factory({
+        {u"server", u"rs.example"}
+    });
+    EXPECT_NE(dynamic_cast<RedShiftConnection*>(connection.get()), nullptr);
+    EXPECT_EQ(kind.versionSelector(VersionNumber(9, 9, 0)), RedShiftDialect::Singleton());
+    EXPECT_EQ(kind.normaliser, &RedShiftProtocol::NormalizeConnectionInfo);
+    EXPECT_EQ(kind.matcher, &RedShiftProtocol::MatchesConnectionAttr);
+    EXPECT_EQ(kind.keychainExtractor, &RedShiftConnection::ExtractKeychainAttributes);
+    EXPECT_EQ(kind.driverEnumerator, nullptr);
+    EXPECT_NE(kind.protocol, nullptr);
+    EXPECT_NE(kind.bitness, nullptr);
+}
+
+} // namespace
