@@ -41,8 +41,8 @@ using FunctionTableEntries = std::span<const FunctionTableEntry>;
 // The feature flag of the split functions.
 inline constexpr int kSplitFunctionFeatureFlag = 119;
 
-// Registers the entries on the dialect in their order. The data layer has no split-function object
-// yet, so split entries stay data that tests can read; every other entry is registered.
+// Registers the entries on the dialect in their order; a split entry becomes the dialect's
+// NativeSplitFunction, and only while the split feature flag is on.
 void AddFunctionTableEntries(BaseDialect& dialect, FunctionTableEntries entries);
 
 // Shorthands that keep a table one row per line: F(name, categories, result, formula, {args}[, replace]).

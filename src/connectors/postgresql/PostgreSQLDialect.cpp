@@ -1,6 +1,7 @@
 #include "connectors/postgresql/PostgreSQLDialect.h"
 
 #include "connectors/common/LogServerCollation.h"
+#include "connectors/postgresql/PostgreSQLDateFormat.h"
 #include "platform/zyncore/CollationAdapter.h"
 #include "platform/zyncore/ICUUtils.h"
 #include "platform/zyncore/Log.h"
@@ -52,6 +53,20 @@ public:
             SetResult(TString::Format(u"CAST(NULL AS %s)", sqlType));
         else
             PostgreSQLDataValueFormatter::InspectSpecial(special, type);
+    }
+};
+
+// The fields of an ICU pattern through PostgreSQL's template patterns, its literal text quoted so that
+// TO_CHAR and TO_TIMESTAMP copy it; a field without a template pattern makes the pattern unconvertible.
+class PostgresSQLDateFormatConverter : public ICUDateFormatConverter {
+public:
+    bool InspectField(const TString& field) override {
+        return !PostgreSQLDateFormat::AppendField(m_output, field);
+    }
+
+    bool InspectLiteral(const TString& text) override {
+        PostgreSQLDateFormat::AppendLiteral(m_output, text);
+        return false;
     }
 };
 
@@ -145,6 +160,10 @@ TString PostgreSQLDialect::FormatStartOfWeek(Expression::DateStartOfWeek startOf
         ThrowAbortException(kSource, __LINE__, u"sow != Expression::DSW_INVALID");
     // The value itself: the custom start-of-week formulas compare it with EXTRACT(DOW ...), Sunday 0.
     return TString::number(static_cast<int>(startOfWeek));
+}
+
+std::unique_ptr<ICUDateFormatConverter> PostgreSQLDialect::MakeDateFormatConverter() const {
+    return std::make_unique<PostgresSQLDateFormatConverter>();
 }
 
 TString PostgreSQLDialect::QuoteStringLiteral(const TString& text) const {

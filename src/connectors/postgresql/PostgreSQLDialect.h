@@ -30,6 +30,8 @@ public:
 
     TString FormatDatepart(Expression::DateFunction fn, Expression::DatePart part) const override;
     TString FormatStartOfWeek(Expression::DateStartOfWeek startOfWeek) const override;
+    // ICU patterns in TO_CHAR / TO_TIMESTAMP template form, as DATEPARSE takes them.
+    std::unique_ptr<ICUDateFormatConverter> MakeDateFormatConverter() const override;
     TString QuoteStringLiteral(const TString& text) const override;
     TString FormatTrueFalse(bool value) const override;
     std::unique_ptr<DataValueFormatter> MakeDataValueFormatter() const override;

@@ -3,6 +3,7 @@
 #include "platform/zyncore/Log.h"
 #include "platform/zyncore/QuotedText.h"
 #include "platform/zyncore/VeltaraException.h"
+#include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/RegisterDataSources.h"
 
 #include <cmath>
@@ -207,6 +208,28 @@ TString BaseDialect::FormatDataValue(const DataValue& value) const {
     std::unique_ptr<DataValueFormatter> formatter = MakeDataValueFormatter();
     value.Accept(*formatter);
     return formatter->GetResult();
+}
+
+std::unique_ptr<ICUDateFormatConverter> BaseDialect::MakeDateFormatConverter() const {
+    return nullptr;
+}
+
+TString BaseDialect::FormatICUDateFormat(const TString& pattern) const {
+    const std::unique_ptr<ICUDateFormatConverter> converter = MakeDateFormatConverter();
+    if (!converter)
+        throw DataSourceException(
+            TString::Format(u"The %s dialect cannot write the date format \"%s\": it has no date formats",
+                            m_name, pattern),
+            DataSourceExceptionType::UnsupportedOperation);
+    if (converter->InspectPattern(pattern) && converter->IsComplete())
+        return converter->GetOutput();
+    const TString failure =
+        converter->GetFailure().empty() ? TString(u"it does not convert") : converter->GetFailure();
+    // An open quote is a malformed pattern; anything else is a format the database cannot express.
+    const bool malformed = converter->GetFailureKind() == ICUDateFormatInspector::Failure::UnclosedQuote;
+    throw DataSourceException(
+        TString::Format(u"The %s dialect cannot write the date format \"%s\": %s", m_name, pattern, failure),
+        malformed ? DataSourceExceptionType::InvalidQuery : DataSourceExceptionType::UnsupportedOperation);
 }
 
 const BaseDialect* BaseDialect::GetDialect(const ConnectionAttributes& attrs,

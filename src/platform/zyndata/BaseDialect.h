@@ -13,6 +13,7 @@
 #include "platform/zyndata/DialectFunctionTable.h"
 #include "platform/zyndata/Expression.h"
 #include "platform/zyndata/FunctionRow.h"
+#include "platform/zyndata/ICUDateFormatConverter.h"
 
 #include <cstdint>
 #include <memory>
@@ -145,6 +146,13 @@ public:
     // A new literal writer for this dialect, owned by the caller.
     virtual std::unique_ptr<DataValueFormatter> MakeDataValueFormatter() const;
     TString FormatDataValue(const DataValue& value) const;
+    // A new converter from ICU date-format patterns to the dialect's date formats, owned by the caller;
+    // null (the default) when the dialect has none.
+    virtual std::unique_ptr<ICUDateFormatConverter> MakeDateFormatConverter() const;
+    // The dialect's form of an ICU date-format pattern, as DATEPARSE takes it (not yet a literal). A
+    // dialect without a converter, or a pattern that does not convert, throws a DataSourceException
+    // naming the pattern and the reason: an unsupported operation, or an invalid query for an open quote.
+    TString FormatICUDateFormat(const TString& pattern) const;
 
     // The dialect the registry selects for a connection of the attributes' class; the fallback
     // (usually the connection's own dialect) when no selector is registered or it answers null.

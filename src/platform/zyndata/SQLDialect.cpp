@@ -53,6 +53,8 @@ constexpr DateFunctionName kDateFunctions[] = {
     {u"DATEDIFF",  Expression::DF_DATEDIFF },
     {u"DATETRUNC", Expression::DF_DATETRUNC}
 };
+// DATEPARSE(format, text): its first argument is an ICU date-format pattern, not a value.
+constexpr const char16_t* kDateParse = u"DATEPARSE";
 constexpr const char16_t* kDatePartNames[Expression::kDatePartCount] = {
     u"year", u"quarter", u"month", u"dayofyear", u"day", u"weekday", u"week", u"hour", u"minute", u"second"};
 constexpr const char16_t* kWeekdayNames[7] = {u"sunday",   u"monday", u"tuesday", u"wednesday",
@@ -87,6 +89,26 @@ TString TypeList(const std::vector<Expression::Type>& types) {
         out += TString::number(static_cast<int>(types[i]));
     }
     return out;
+}
+
+// DATEPARSE: %1 is the pattern in the dialect's own date format, as a string literal; %2.. the arguments.
+TString FormatDateParseCall(const SQLDialect& dialect, const FuncallQueryExpression& call, int startOfWeek) {
+    const auto& args = call.GetArgs();
+    const TString* pattern = args.empty() ? nullptr : LiteralText(args[0]);
+    if (!pattern)
+        ThrowInvalidQuery(call.GetName() + u" needs its date format as a text constant");
+    std::vector<Expression::Type> types;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        types.push_back(dialect.ResolveType(*args[i]));
+    const DialectFunction* row = dialect.FindFunction(call.GetName(), types);
+    if (!row)
+        ThrowInvalidQuery(TString::Format(u"The function %s(%s) is not supported by the %s dialect",
+                                          call.GetName(), TypeList(types), dialect.GetDialectName()));
+    // The converted format goes through the dialect's own quoting like any other text.
+    std::vector<TString> texts{dialect.QuoteStringLiteral(dialect.FormatICUDateFormat(*pattern))};
+    for (std::size_t i = 1; i < args.size(); ++i)
+        texts.push_back(dialect.FormatExpression(*args[i], startOfWeek));
+    return row->Format(texts);
 }
 
 class RelationFormatter : public SQLRelationVisitor {
@@ -582,6 +604,8 @@ TString SQLDialect::FormatFuncall(const FuncallQueryExpression& call, int startO
     for (const DateFunctionName& d : kDateFunctions)
         if (call.GetName() == d.name)
             return FormatDatepartCall(call, d.fn, startOfWeek);
+    if (call.GetName() == kDateParse)
+        return FormatDateParseCall(*this, call, startOfWeek);
 
     std::vector<Expression::Type> types;
     std::vector<TString> texts;
@@ -647,7 +671,7 @@ Expression::Type SQLDialect::ResolveType(const QueryExpression& e) const {
         return e.GetExprType();
     const auto& call = static_cast<const FuncallQueryExpression&>(e);
     std::vector<Expression::Type> types;
-    std::size_t first = 0;
+    std::size_t first = call.GetName() == kDateParse ? 1 : 0;
     for (const DateFunctionName& d : kDateFunctions)
         if (call.GetName() == d.name)
             first = 1;

@@ -9,6 +9,11 @@
 #include "platform/zyncore/VeltaraException.h"
 #include "platform/zyncore/testing/FeatureFlagsScope.h"
 #include "platform/zyncore/testing/LogCapture.h"
+#include "platform/zyndata/DataSourceException.h"
+#include "platform/zyndata/FuncallQueryExpression.h"
+#include "platform/zyndata/IdentifierQueryExpression.h"
+#include "platform/zyndata/LiteralQueryExpression.h"
+#include "platform/zyndata/testing/ThrownDataSourceException.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -258,6 +263,61 @@ TEST(PostgreSQLDialect, RegularExpressionsFrom83AndTheSplitUnderItsFlag) {
     EXPECT_NE(D73().FindFunction(u"DATEDIFF", {E::ET_DATETIME, E::ET_DATETIME}), nullptr);
     EXPECT_EQ(Base().GetFunctionTable().GetDuplicates().size(), 0u);
     EXPECT_EQ(D90().GetFunctionTable().GetDuplicates().size(), 0u);
+}
+
+QueryExpressionRef Text(const TString& text) {
+    return MakeRefCnt<LiteralQueryExpression>(DataValue::MakeString(text));
+}
+QueryExpressionRef Call(const char16_t* name, std::vector<QueryExpressionRef> args) {
+    return MakeRefCnt<FuncallQueryExpression>(name, std::move(args));
+}
+std::optional<DataSourceExceptionType> FailureType(const SQLDialect& dialect,
+                                                   const QueryExpressionRef& expression) {
+    return ThrownDataSourceException([&] { dialect.FormatExpression(*expression); });
+}
+
+TEST(PostgreSQLDialect, DateParseWritesTheICUPatternAsATimestampTemplate) {
+    const auto column = MakeRefCnt<IdentifierQueryExpression>(QualifiedName(u"c"), E::ET_STRING);
+    for (const PostgreSQLDialect* d : All()) {
+        SCOPED_TRACE(d->GetVersion().GetAsString().toStdString());
+        ASSERT_NE(d->MakeDateFormatConverter(), nullptr);
+        EXPECT_EQ(d->FormatExpression(*Call(u"DATEPARSE", {Text(u"yyyy-MM-dd HH:mm:ss"), column})),
+                  TString(u"TO_TIMESTAMP(\"c\", 'YYYY-MM-DD HH24:MI:SS')"));
+        // Literal letters are quoted for the template; a quarter has no template pattern.
+        EXPECT_EQ(d->FormatExpression(*Call(u"DATEPARSE", {Text(u"d.M.yy 'at' h:mm a"), Text(u"4.3.21")})),
+                  TString(u"TO_TIMESTAMP('4.3.21', 'FMDD.MM.YY \"at \"FMHH12:MI AM')"));
+        EXPECT_EQ(FailureType(*d, Call(u"DATEPARSE", {Text(u"QQQ yyyy"), column})),
+                  DataSourceExceptionType::UnsupportedOperation);
+    }
+    // A double quote in the literal text is escaped for the template, and the backslash for the literal.
+    EXPECT_EQ(Base().FormatExpression(*Call(u"DATEPARSE", {Text(u"'\"'yyyy"), column})),
+              TString(u"TO_TIMESTAMP(\"c\", '\"\\\\\"\"YYYY')"));
+    EXPECT_EQ(D90().FormatExpression(*Call(u"DATEPARSE", {Text(u"'\"'yyyy"), column})),
+              TString(u"TO_TIMESTAMP(\"c\", E'\"\\\\\"\"YYYY')"));
+}
+
+TEST(PostgreSQLDialect, SplitsFromTheLeftEverywhereAndFromTheRightFrom90UnderItsFlag) {
+    const auto split = [](std::int64_t token) {
+        return Call(u"SPLIT", {Text(u"a,b,c"), Text(u","),
+                               MakeRefCnt<LiteralQueryExpression>(DataValue::MakeInt(token))});
+    };
+    FeatureFlagsScope flags;
+    flags.Set(119, true);
+    const PostgreSQLDialect base;
+    const PostgreSQL83Dialect d83;
+    const PostgreSQL90Dialect d90;
+    for (const PostgreSQLDialect* d : std::vector<const PostgreSQLDialect*>{&base, &d83, &d90})
+        EXPECT_EQ(d->FormatExpression(*split(2)), TString(u"SPLIT_PART('a,b,c', ',', 2)"));
+    for (const PostgreSQLDialect* d : std::vector<const PostgreSQLDialect*>{&base, &d83})
+        EXPECT_EQ(FailureType(*d, split(-1)), DataSourceExceptionType::UnsupportedOperation);
+    EXPECT_EQ(d90.FormatExpression(*split(-2)),
+              TString(u"REVERSE(SPLIT_PART(REVERSE('a,b,c'), REVERSE(','), -2*-1))"));
+    // The 9.0 split replaces the base's.
+    EXPECT_EQ(d90.GetFunctionTable().GetDuplicates().size(), 0u);
+
+    flags.Set(119, false);
+    const PostgreSQL90Dialect unflagged;
+    EXPECT_EQ(unflagged.FindFunction(u"SPLIT", {E::ET_STRING, E::ET_STRING, E::ET_INT}), nullptr);
 }
 
 TEST(PostgreSQLDialect, ServerCollationFromTheLocaleBeforeTheCodeSet) {

@@ -10,6 +10,7 @@
 #include "connectors/postgresql/PostgreSQLODBCProtocol.h"
 #include "platform/zyncore/DataValueFormatter.h"
 #include "platform/zyncore/VeltaraException.h"
+#include "platform/zyncore/testing/FeatureFlagsScope.h"
 #include "platform/zyncore/testing/LogCapture.h"
 #include "platform/zyndata/BufferedTupleSource.h"
 #include "platform/zyndata/Constants.h"
@@ -19,6 +20,7 @@
 #include "platform/zyndata/FuncallQueryExpression.h"
 #include "platform/zyndata/IdentifierQueryExpression.h"
 #include "platform/zyndata/LiteralQueryExpression.h"
+#include "platform/zyndata/RecursiveSplitFunction.h"
 #include "platform/zyndata/SQLQuery.h"
 #include "platform/zyndata/SQLSubquery.h"
 #include "platform/zyndata/SQLTableRelation.h"
@@ -989,6 +991,93 @@ TEST_F(PostgreSQLServerTest, ConvertedDatePatternsFormatAndParseOnTheServer) {
                                     connection.GetDialect()->QuoteStringLiteral(iso) + u") AS TIMESTAMP)")
                   .GetString(),
               TString(u"2021-03-04 05:06:07"));
+}
+
+QueryExpressionRef Literal(const DataValue& value) {
+    return MakeRefCnt<LiteralQueryExpression>(value);
+}
+QueryExpressionRef Call(const char16_t* name, std::vector<QueryExpressionRef> args) {
+    return MakeRefCnt<FuncallQueryExpression>(name, std::move(args));
+}
+
+TEST_F(PostgreSQLServerTest, DateParseReadsTextWithTheConvertedPattern) {
+    PostgreSQLConnection& connection = Shared();
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* text;
+        const char16_t* parsed;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {u"yyyy-MM-dd HH:mm:ss",     u"2021-03-04 05:06:07",  u"2021-03-04 05:06:07"},
+        {u"yyyy-MM-dd'T'HH:mm:ss",   u"2021-03-04T05:06:07",  u"2021-03-04 05:06:07"},
+        {u"dd.MM.yy",                u"04.03.21",             u"2021-03-04 00:00:00"},
+        {u"d/M/yyyy h:mm a",         u"4/3/2021 5:06 PM",     u"2021-03-04 17:06:00"},
+        {u"MMMM d, yyyy",            u"March 4, 2021",        u"2021-03-04 00:00:00"},
+        {u"'Day' D 'of' yyyy",       u"Day 63 of 2021",       u"2021-03-04 00:00:00"},
+        {u"yyyy 'o''clock' HH",      u"2021 o'clock 05",      u"2021-01-01 05:00:00"},
+    };
+    // clang-format on
+    const SQLDialect& dialect = *connection.GetDialect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TString(c.pattern).toStdString());
+        const TString sql =
+            dialect.FormatExpression(*Call(u"DATEPARSE", {Literal(DataValue::MakeString(c.pattern)),
+                                                          Literal(DataValue::MakeString(c.text))}));
+        EXPECT_EQ(Value(connection, u"SELECT CAST(" + sql + u" AS TIMESTAMP)").GetString().toStdString(),
+                  TString(c.parsed).toStdString())
+            << sql.toStdString();
+    }
+}
+
+TEST_F(PostgreSQLServerTest, SplitTokensFromBothEndsAgreeWithTheRecursiveForm) {
+    PostgreSQLConnection& connection = Shared();
+    // Fresh dialects: a singleton may have been built while the flag was off.
+    FeatureFlagsScope flags;
+    flags.Set(119, true);
+    const PostgreSQLDialect base;
+    const PostgreSQL90Dialect d90;
+    const RecursiveSplitFunction recursive(d90, u"REVERSE(%1)");
+    struct Case {
+        const char16_t* text; // null: a NULL text
+        const char16_t* delimiter;
+        int token;
+        const char16_t* expected; // null: NULL
+    };
+    // clang-format off
+    const Case cases[] = {
+        {u"a,b,,d",  u",",  1,  u"a"},  {u"a,b,,d",  u",",  2,  u"b"},  {u"a,b,,d", u",", 3, u""},
+        {u"a,b,,d",  u",",  4,  u"d"},  {u"a,b,,d",  u",",  5,  u""},   {u"a,b,,d", u",", 0, nullptr},
+        {u"a,b,,d",  u",",  -1, u"d"},  {u"a,b,,d",  u",",  -2, u""},   {u"a,b,,d", u",", -4, u"a"},
+        {u"a,b,,d",  u",",  -5, u""},   {u"a::b::c", u"::", 2,  u"b"},  {u"a::b::c", u"::", -1, u"c"},
+        {u"abc",     u",",  1,  u"abc"}, {u"abc",    u",",  -1, u"abc"}, {u"abc",   u",", 2, u""},
+        {nullptr,    u",",  1,  nullptr}, {nullptr,  u",",  -1, nullptr},
+    };
+    // clang-format on
+    const auto check = [&](const TString& sql, const Case& c) {
+        const DataValue value = Value(connection, u"SELECT " + sql);
+        if (!c.expected)
+            EXPECT_TRUE(value.IsNull()) << sql.toStdString() << " gave " << value.GetString().toStdString();
+        else
+            EXPECT_EQ(value.GetString().toStdString(), TString(c.expected).toStdString())
+                << sql.toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            TString::Format(u"%s / %s / %d", c.text ? c.text : u"NULL", c.delimiter, c.token).toStdString());
+        const QueryExpressionRef text =
+            Literal(c.text ? DataValue::MakeString(c.text) : DataValue(DataValue::SV_NULL, DT_STRING));
+        const QueryExpressionRef delimiter = Literal(DataValue::MakeString(c.delimiter));
+        const QueryExpressionRef call =
+            Call(u"SPLIT", {text, delimiter, Literal(DataValue::MakeInt(c.token))});
+        // The token number reaches split_part as an integer: a bigint position does not resolve.
+        check(d90.FormatExpression(*call), c);
+        if (c.token >= 0)
+            check(base.FormatExpression(*call), c);
+        check(recursive.Format(
+                  {d90.FormatExpression(*text), d90.FormatExpression(*delimiter), TString::number(c.token)}),
+              c);
+    }
 }
 
 TEST_F(PostgreSQLServerTest, OrderingPutsNullsFirstAscendingAndLastDescending) {
