@@ -12,6 +12,7 @@
 #include "platform/zyndata/FuncallQueryExpression.h"
 #include "platform/zyndata/IdentifierQueryExpression.h"
 #include "platform/zyndata/LiteralQueryExpression.h"
+#include "platform/zyndata/ReadAheadTupleSource.h"
 #include "platform/zyndata/SQLConnection.h"
 #include "platform/zyndata/SQLQuery.h"
 #include "platform/zyndata/SQLSubquery.h"
@@ -132,6 +133,9 @@ WrittenExtract WriteRows(const TupleSourceRef& rows, const TPath& path, const TS
                          const DataSourceRef& dataSource, const TString& key) {
     const DataEngineDatabaseRef db =
         DataEngineDatabase::Open(path.ToString(), DataEngineDatabase::OpenMode::Create);
+    // A new file of our own: a crash loses nothing that is kept, so no waiting for the disk, and the
+    // rollback journal stays in memory.
+    db->Execute(u"PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");
     DataEngineProtocol protocol(db);
     MetadataRecordList columns = rows->GetColumns();
     int keyIndex = -1;
@@ -229,6 +233,8 @@ std::int64_t ExtractAction::RefreshRemoteExtract(CrewbaseConnection& connection,
                  DataSourceExceptionType::InvalidQuery);
 
         AutoTempFile extract(u"zyn-extract", u"sqlite");
+        // The next rows are fetched while the last ones are written.
+        rows = MakeRefCnt<ReadAheadTupleSource>(rows);
         WrittenExtract written = WriteRows(rows, extract.GetPath(), table, dataSource, key);
         rows->Shutdown();
         rows = nullptr;
