@@ -4,6 +4,7 @@
 #include "connectors/mysql/MySQLCollationTables.h"
 #include "connectors/mysql/MySQLDialectInstance.h"
 #include "connectors/mysql/MySQLFunctionTable.h"
+#include "connectors/mysql/MySQLRemoteTypes.h"
 #include "platform/zyncore/DateTime.h"
 #include "platform/zyncore/Log.h"
 #include "platform/zyndata/Constants.h"
@@ -84,7 +85,7 @@ TString MySQLBase41Dialect::FormatColumnDefinition(const MetadataRecord& column)
         collation = column.GetAttribute(collationAttr);
         charset = column.GetAttribute(charsetAttr);
     } else {
-        charset = column.GetRemoteType() == 129 ? u"latin1" : u"utf8";
+        charset = MySQLRemoteTypes::IsNarrowString(column.GetRemoteType()) ? u"latin1" : u"utf8";
         TString collationWord = m_defaultCollationWord;
         TString casePart = u"ci";
         if (column.HasCollation()) {
@@ -125,7 +126,7 @@ std::unique_ptr<BaseDialect::DataValueFormatter> MySQLBase41Dialect::MakeDataVal
     return std::make_unique<MySQLBase41DataValueFormatter>(*this);
 }
 
-std::unique_ptr<MySQLBaseDateFormatConverter> MySQLBase41Dialect::MakeDateFormatConverter() const {
+std::unique_ptr<ICUDateFormatConverter> MySQLBase41Dialect::MakeDateFormatConverter() const {
     return std::make_unique<MySQLBaseDateFormatConverter>();
 }
 
@@ -142,7 +143,7 @@ Collation MySQLBase41Dialect::TranslateCollationName(const TString& mysqlName) c
 
 int MySQLBase41Dialect::RateCollationMatch(long remoteType, const Collation& column,
                                            const TString& serverCollation) const {
-    const TString wanted = remoteType == 129 ? u"latin1" : u"utf8";
+    const TString wanted = MySQLRemoteTypes::IsNarrowString(remoteType) ? u"latin1" : u"utf8";
     const std::vector<TString> parts = SplitString(serverCollation, u"_");
     if (parts.size() < 2 || parts.front() != wanted)
         return 0;

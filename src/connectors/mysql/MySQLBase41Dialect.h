@@ -37,8 +37,8 @@ public:
 
     TString FormatColumnDefinition(const MetadataRecord& column) const override;
     std::unique_ptr<BaseDialect::DataValueFormatter> MakeDataValueFormatter() const override;
-    // A new converter of ICU date patterns, owned by the caller.
-    std::unique_ptr<MySQLBaseDateFormatConverter> MakeDateFormatConverter() const;
+    // A new MySQLBaseDateFormatConverter, owned by the caller.
+    std::unique_ptr<ICUDateFormatConverter> MakeDateFormatConverter() const override;
     int RateCollationMatch(long remoteType, const Collation& column,
                            const TString& serverCollation) const override;
 

@@ -3,6 +3,7 @@
 #include "connectors/mysql/MySQLCollationTables.h"
 #include "connectors/mysql/MySQLDialectInstance.h"
 #include "connectors/mysql/MySQLFunctionTable.h"
+#include "connectors/mysql/MySQLRemoteTypes.h"
 #include "platform/zyncore/AppConfig.h"
 #include "platform/zyncore/Catalogue.h"
 #include "platform/zyncore/DateTime.h"
@@ -286,19 +287,19 @@ TString MySQLBase4Dialect::FormatColumnDefinition(const MetadataRecord& column) 
     switch (column.GetLocalType()) {
     case DT_STRING: {
         MetadataRecord narrow = column;
-        narrow.SetRemoteType(129); // DBTYPE_STR
+        narrow.SetRemoteType(MySQLRemoteTypes::kNarrowString);
         return SQLDialect::FormatColumnDefinition(narrow);
     }
     case DT_DATETIME:
-        type = column.GetRemoteType() == 133   ? u"DATE"
-               : column.GetRemoteType() == 134 ? u"TIME"
-                                               : u"DATETIME";
+        type = MySQLRemoteTypes::IsDate(column.GetRemoteType())   ? u"DATE"
+               : MySQLRemoteTypes::IsTime(column.GetRemoteType()) ? u"TIME"
+                                                                  : u"DATETIME";
         break;
     case DT_BOOLEAN:
         type = u"TINYINT";
         break;
     case DT_DATE:
-        type = column.GetRemoteType() == 7 || column.GetRemoteType() == 135 ? u"DATETIME" : u"DATE";
+        type = MySQLRemoteTypes::IsDateTime(column.GetRemoteType()) ? u"DATETIME" : u"DATE";
         break;
     case DT_INTEGER:
     case DT_REAL:

@@ -65,10 +65,6 @@ std::shared_ptr<TokenMap> MakeTokens() {
     return tokens;
 }
 
-bool IsPatternLetter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 } // namespace
 
 const std::unordered_map<TString, TString>& MySQLBaseDateFormatConverter::GetDateTokens() {
@@ -91,55 +87,4 @@ bool MySQLBaseDateFormatConverter::InspectLiteral(const TString& text) {
     // A literal percent sign would start a specifier.
     m_output += text.replaced(u"%", u"%%");
     return false;
-}
-
-std::optional<TString> MySQLBaseDateFormatConverter::Convert(const TString& icuPattern) {
-    // ICU patterns: a run of one letter is a field; text between single quotes is literal, '' is one
-    // quote inside or outside quotes; any other character is literal.
-    m_output.clear();
-    const std::u16string& p = icuPattern.str();
-    TString literal;
-    std::size_t i = 0;
-    while (i < p.size()) {
-        const char16_t c = p[i];
-        if (IsPatternLetter(c)) {
-            std::size_t end = i;
-            while (end < p.size() && p[end] == c)
-                ++end;
-            if (InspectLiteral(literal) || InspectField(TString(p.substr(i, end - i))))
-                return std::nullopt;
-            literal.clear();
-            i = end;
-        } else if (c == u'\'') {
-            if (i + 1 < p.size() && p[i + 1] == u'\'') {
-                literal += u'\'';
-                i += 2;
-                continue;
-            }
-            std::size_t j = i + 1;
-            bool closed = false;
-            while (j < p.size()) {
-                if (p[j] == u'\'') {
-                    if (j + 1 < p.size() && p[j + 1] == u'\'') {
-                        literal += u'\'';
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++j;
-                    break;
-                }
-                literal += p[j++];
-            }
-            if (!closed)
-                return std::nullopt;
-            i = j;
-        } else {
-            literal += c;
-            ++i;
-        }
-    }
-    if (InspectLiteral(literal))
-        return std::nullopt;
-    return m_output;
 }

@@ -5,25 +5,16 @@
 // K) does not convert.
 
 #include "platform/zyncore/TString.h"
+#include "platform/zyndata/ICUDateFormatConverter.h"
 
-#include <optional>
 #include <unordered_map>
 
-class MySQLBaseDateFormatConverter {
+class MySQLBaseDateFormatConverter : public ICUDateFormatConverter {
 public:
     // ICU field (exact, case-sensitive) to MySQL specifier: 49 entries, made once per process.
     static const std::unordered_map<TString, TString>& GetDateTokens();
 
-    // The MySQL format of the whole pattern; nothing when a field cannot be converted or a quote is
-    // left open.
-    std::optional<TString> Convert(const TString& icuPattern);
-
-    // The callbacks of the pattern walk; true means the piece cannot be converted.
-    bool InspectField(const TString& field);
-    bool InspectLiteral(const TString& text);
-
-    const TString& GetOutput() const { return m_output; }
-
-private:
-    TString m_output;
+    // True (the field cannot be converted) for a field the table lacks.
+    bool InspectField(const TString& field) override;
+    bool InspectLiteral(const TString& text) override;
 };

@@ -1,5 +1,6 @@
 #include "connectors/registry/AllConnectors.h"
 
+#include "connectors/registry/MySQLConnectors.h"
 #include "connectors/registry/PendingConnectors.h"
 #include "connectors/registry/PostgreSQLConnectors.h"
 
@@ -8,5 +9,6 @@ ConnectorKindTable AllConnectorKinds() {
     // First the stand-ins; a family registered after them replaces its classes.
     RegisterPendingConnectors(kinds);
     RegisterPostgreSQLConnectors(kinds);
+    RegisterMySQLConnectors(kinds);
     return kinds;
 }

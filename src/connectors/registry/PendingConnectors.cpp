@@ -14,7 +14,6 @@ namespace {
 
 // Platform protocols several connectors choose from.
 constexpr Protocol::Creator kSQLOLEDB = Creator<u"SQLOLEDBProtocol">;
-constexpr Protocol::Creator kMyODBC = Creator<u"MyODBCProtocol">;
 constexpr Protocol::Creator kODBO = Creator<u"ODBOProtocol">;
 constexpr Protocol::Matcher kSQLODBCMatcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">;
 constexpr Protocol::Matcher kBaseMatcher = &ProtocolBase::MatchesConnectionAttr;
@@ -83,82 +82,6 @@ void AddOracle(ConnectorKindTable& kinds) {
                .integratedAuthValue = OracleConstants::valueOSAuthAttr,
                .validationMethod = kPlatformValidation,
                .configCreator = ConfigCreator<u"OracleConnectionConfig">});
-}
-
-void AddPostgreSQLFamily(ConnectorKindTable& kinds) {
-    kinds.Add({.classAttr = AsterNClusterConstants::valueClassAttr,
-               .factory = Connection<u"AsterNClusterConnection">,
-               .versionSelector = VersionSelector<u"AsterNClusterConnection::GetBaseDialect">,
-               .protocol =
-                   ConstructProtocol<NativeChoiceCreator<Creator<u"AsterNClusterProtocol::NewProtocol">,
-                                                         Creator<u"AsterNClusterODBCProtocol::NewProtocol">>>,
-               .normaliser = Normaliser<u"AsterNClusterODBCProtocol::NormalizeConnectionInfo">,
-               .bitness = Bitness<u"AsterNClusterODBCProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher,
-               .driverEnumerator = DriverEnumerator<u"AsterNClusterODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"AsterNClusterConnection::ExtractKeychainAttributes">,
-               .validationMethod = kPlatformValidation,
-               .configCreator = ConfigCreator<u"AsterNClusterConnectionConfig">});
-    kinds.Add({.classAttr = ParAccelConstants::valueClassAttr,
-               .factory = Connection<u"ParAccelConnection">,
-               .versionSelector = VersionSelector<u"ParAccelConnection::GetBaseDialect">,
-               .protocol = NativeChoice<Creator<u"ParAccelODBCProtocol::NewProtocol">>(),
-               .normaliser = Normaliser<u"ParAccelODBCProtocol::NormalizeConnectionInfo">,
-               .bitness = Bitness<u"ParAccelODBCProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher,
-               .driverEnumerator = DriverEnumerator<u"ParAccelODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = KeychainExtractor<u"ParAccelConnection::ExtractKeychainAttributes">,
-               .validationMethod = kPlatformValidation,
-               .configCreator = ConfigCreator<u"ParAccelConnectionConfig">});
-}
-
-void AddMySQLFamily(ConnectorKindTable& kinds) {
-    constexpr ValidatingConnector::KeychainExtractor kMySQLKeychain =
-        KeychainExtractor<u"MySQLBaseConnection::ExtractKeychainAttributes">;
-    constexpr Protocol::DatabaseRegistration kMySQLDatabase = {
-        CreateDatabase<u"MySQLODBCProtocol::CreateDatabase">,
-        DeleteDatabase<u"MySQLODBCProtocol::DeleteDatabase">, &Protocol::ConfigureDatabase};
-    kinds.Add({.classAttr = AuroraConstants::valueClassAttr,
-               .factory = Connection<u"AuroraConnection">,
-               .versionSelector = VersionSelector<u"AuroraConnection::GetBaseDialect">,
-               .driverSelector = DriverSelector<u"AuroraConnection::GetBaseDialect">,
-               .protocol = ConstructProtocol<Creator<u"AuroraODBCProtocol">>,
-               .normaliser = Normaliser<u"AuroraODBCProtocol::NormalizeConnectionInfo">,
-               .bitness = Bitness<u"AuroraODBCProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher,
-               .driverEnumerator = DriverEnumerator<u"AuroraODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = kMySQLKeychain,
-               .database = kMySQLDatabase,
-               .validationMethod = kPlatformValidation,
-               .configCreator = ConfigCreator<u"AuroraConnectionConfig">});
-    kinds.Add({.classAttr = GoogleCloudSQLConstants::valueClassAttr,
-               .factory = Connection<u"GoogleCloudSQLConnection">,
-               .versionSelector = VersionSelector<u"GoogleCloudSQLConnection::GetBaseDialect">,
-               .driverSelector = DriverSelector<u"GoogleCloudSQLConnection::GetBaseDialect">,
-               .protocol = ConstructProtocol<Creator<u"GoogleCloudSQLODBCProtocol">>,
-               .normaliser = Normaliser<u"GoogleCloudSQLODBCProtocol::NormalizeConnectionInfo">,
-               .bitness = Bitness<u"GoogleCloudSQLODBCProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher,
-               .driverEnumerator = DriverEnumerator<u"GoogleCloudSQLODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = kMySQLKeychain,
-               .validationMethod = kPlatformValidation,
-               .configCreator = ConfigCreator<u"GoogleCloudSQLConnectionConfig">});
-    kinds.Add({.classAttr = MySQLConstants::valueClassAttr,
-               .factory = Connection<u"MySQLConnection">,
-               .versionSelector = VersionSelector<u"MySQLConnection::GetBaseDialect">,
-               .driverSelector = DriverSelector<u"MySQLConnection::GetDriverDialect">,
-               .protocol =
-                   ConstructProtocol<MySQLChoiceCreator<kMyODBC, Creator<u"MySQLODBCProtocol::NewProtocol">>>,
-               .normaliser = Normaliser<u"MySQLODBCProtocol::NormalizeConnectionInfo">,
-               .bitness = Bitness<u"MySQLODBCProtocol::DetectDriverBitness">,
-               .matcher = kSQLODBCMatcher,
-               .driverEnumerator = DriverEnumerator<u"MySQLODBCProtocol::EnumerateSupportedDrivers">,
-               .keychainExtractor = kMySQLKeychain,
-               .database = kMySQLDatabase,
-               .validationMethod = kPlatformValidation,
-               .extractValidator = kPlatformExtractValidation,
-               .dialogConfigHook = &RegisterMySQLDialogConfig,
-               .configCreator = ConfigCreator<u"MySQLConnectionConfig">});
 }
 
 // The data server's layered connector.
@@ -491,8 +414,6 @@ void AddZombie(ConnectorKindTable& kinds) {
 void RegisterPendingConnectors(ConnectorKindTable& kinds) {
     AddSQLServerFamily(kinds);
     AddOracle(kinds);
-    AddPostgreSQLFamily(kinds);
-    AddMySQLFamily(kinds);
     AddSQLLayered(kinds);
     AddHadoopFamily(kinds);
     AddGoogleFamily(kinds);

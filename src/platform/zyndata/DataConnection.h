@@ -99,7 +99,7 @@ public:
 
     // The protocol, connecting first when there is none (or always, with reconnect).
     ProtocolRef Connect(bool reconnect = false);
-    void Disconnect();
+    virtual void Disconnect();
     bool IsConnected() const { return static_cast<bool>(m_protocol); }
     // The protocol, connecting when needed.
     ProtocolRef GetProtocol();

@@ -2,12 +2,19 @@
 // make a pattern unconvertible.
 #include "connectors/mysql/MySQLBaseDateFormatConverter.h"
 
+#include "connectors/mysql/MySQLLeafDialects.h"
+#include "platform/zyndata/DataSourceException.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
 std::optional<TString> Convert(const TString& pattern) {
-    return MySQLBaseDateFormatConverter().Convert(pattern);
+    MySQLBaseDateFormatConverter converter;
+    if (!converter.InspectPattern(pattern) || !converter.IsComplete())
+        return std::nullopt;
+    return converter.GetOutput();
 }
 
 TEST(MySQLBaseDateFormatConverter, ConvertsPatternsFieldByField) {
@@ -38,6 +45,16 @@ TEST(MySQLBaseDateFormatConverter, QuartersErasZonesAndTheOtherHoursCannotBeConv
     for (const char16_t* pattern : {u"yyyy Q", u"qq yyyy", u"G y", u"HH:mm z", u"HH:mm Z", u"HH v", u"V",
                                     u"k:mm", u"K:mm", u"yyyyy", u"'open", u"W", u"SSSSSSS"})
         EXPECT_FALSE(Convert(pattern).has_value()) << TString(pattern).toStdString();
+}
+
+TEST(MySQLBaseDateFormatConverter, OnlyThe41DialectsHaveAConverter) {
+    EXPECT_EQ(MySQL41UnicodeDriverDialect::Singleton()->FormatICUDateFormat(u"yyyy-MM-dd"),
+              TString(u"%Y-%m-%d"));
+    EXPECT_NE(dynamic_cast<MySQLBaseDateFormatConverter*>(
+                  MySQL41Dialect::Singleton()->MakeDateFormatConverter().get()),
+              nullptr);
+    EXPECT_THROW(MySQL4Dialect::Singleton()->FormatICUDateFormat(u"yyyy"), DataSourceException);
+    EXPECT_THROW(MySQL41Dialect::Singleton()->FormatICUDateFormat(u"yyyy QQ"), DataSourceException);
 }
 
 TEST(MySQLBaseDateFormatConverter, CallbacksWriteSpecifiersAndEscapedLiterals) {

@@ -2,6 +2,7 @@
 // dialects, and the leaf dialects of the three connectors.
 #include "connectors/mysql/MySQLLeafDialects.h"
 #include "platform/zyncore/VeltaraException.h"
+#include "platform/zyncore/testing/FeatureFlagsScope.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DataSourceException.h"
 #include "platform/zyndata/FuncallQueryExpression.h"
@@ -257,6 +258,27 @@ TEST(MySQLDialect, The41RowsReplaceTheBaseConversions) {
     EXPECT_EQ(D4().FindFunction(u"DATEPARSE", {E::ET_STRING}), nullptr);
     EXPECT_NE(DU().FindFunction(u"DATEPARSE", {E::ET_STRING}), nullptr);
     EXPECT_NE(AuroraDialect::Singleton()->FindFunction(u"DIV", {E::ET_INT, E::ET_INT}), nullptr);
+}
+
+TEST(MySQLDialect, BothDialectsSplitOnlyUnderTheFeatureFlag) {
+    const std::vector<E::Type> args = {E::ET_STRING, E::ET_STRING, E::ET_INT};
+    for (const bool on : {false, true}) {
+        FeatureFlagsScope flags;
+        flags.Set(119, on);
+        const MySQLBase4Dialect d4(u"mysql");
+        const MySQLBase41Dialect d41(u"mysql");
+        for (const BaseDialect* d : std::vector<const BaseDialect*>{&d4, &d41}) {
+            const DialectFunction* split = d->FindFunction(u"SPLIT", args);
+            EXPECT_EQ(split != nullptr, on);
+            if (split) {
+                // From the left for a positive token, from the right for a negative one.
+                EXPECT_EQ(split->Format({u"s", u"'-'", u"2"}),
+                          TString(u"TRIM(LEADING '-' FROM TRIM(LEADING SUBSTRING_INDEX(s, '-', (2 - 1)) FROM "
+                                  u"SUBSTRING_INDEX(s, '-', 2)))"));
+                EXPECT_TRUE(split->Format({u"s", u"'-'", u"-2"}).startsWith(u"TRIM(TRAILING '-'"));
+            }
+        }
+    }
 }
 
 TEST(MySQLDialect, SelectIntoWritesSamplesLimitsAndCreateTableSelect) {
