@@ -9,8 +9,8 @@
 #include "datasync/client/SecureTString.h"
 #include "datasync/client/TrustedCertificates.h"
 #include "datasync/common/DataSyncExceptionFactory.h"
+#include "platform/zyndoc/UrlHost.h"
 
-#include <arpa/inet.h>
 #include <cctype>
 #include <ctime>
 #include <curl/curl.h>
@@ -53,54 +53,10 @@ std::size_t CurlRead(char* destination, std::size_t size, std::size_t count, voi
     return ReadFromBody(destination, size, count, static_cast<HttpRequestData*>(body));
 }
 
-struct UrlParts {
-    std::string scheme;
-    std::string host;
-};
-
-// The scheme (lower case) and host as libcurl itself reads the URL; empty for a URL it cannot read.
-UrlParts ParseUrlParts(const std::string& url) {
-    UrlParts parts;
-    CURLU* handle = curl_url();
-    if (!handle)
-        return parts;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* value = nullptr;
-        if (curl_url_get(handle, CURLUPART_SCHEME, &value, 0) == CURLUE_OK && value)
-            parts.scheme = value;
-        curl_free(value);
-        value = nullptr;
-        if (curl_url_get(handle, CURLUPART_HOST, &value, 0) == CURLUE_OK && value)
-            parts.host = value;
-        curl_free(value);
-    }
-    curl_url_cleanup(handle);
-    for (char& c : parts.scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return parts;
-}
-
-std::string ToUpperAscii(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
 
 bool IsLoopbackHost(const std::string& host) {
-    std::string name = host;
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
-        name = name.substr(1, name.size() - 2);
-    if (ToUpperAscii(name) == "LOCALHOST")
-        return true;
-    in_addr v4{};
-    if (::inet_pton(AF_INET, name.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (::inet_pton(AF_INET6, name.c_str(), &v6) == 1)
-        return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
+    return ::IsLoopbackHost(host);
 }
 
 std::size_t WriteToString(const char* data, std::size_t size, std::size_t count, std::string* target) {

@@ -4,8 +4,8 @@
 #include "platform/zyncore/TCertificate.h"
 #include "platform/zyncore/TSettings.h"
 #include "platform/zyncore/VeltaraException.h"
+#include "platform/zyndoc/UrlHost.h"
 
-#include <arpa/inet.h>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -78,32 +78,6 @@ std::size_t ReadUpload(char* destination, std::size_t size, std::size_t count, v
     return std::fread(destination, 1, size * count, static_cast<std::FILE*>(file));
 }
 
-struct UrlParts {
-    std::string scheme;
-    std::string host;
-};
-
-UrlParts ParseUrl(const std::string& url) {
-    UrlParts parts;
-    CURLU* handle = curl_url();
-    if (!handle)
-        return parts;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* value = nullptr;
-        if (curl_url_get(handle, CURLUPART_SCHEME, &value, 0) == CURLUE_OK && value)
-            parts.scheme = value;
-        curl_free(value);
-        value = nullptr;
-        if (curl_url_get(handle, CURLUPART_HOST, &value, 0) == CURLUE_OK && value)
-            parts.host = value;
-        curl_free(value);
-    }
-    curl_url_cleanup(handle);
-    for (char& c : parts.scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return parts;
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const {
         if (file)
@@ -150,24 +124,6 @@ void ServerRequest::SetUploadFile(const TPath& path) {
 
 void ServerRequest::SetDownloadFile(const TPath& path) {
     m_downloadFile = path;
-}
-
-bool ServerRequest::IsLoopbackHost(const std::string& host) {
-    std::string name = host;
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
-        name = name.substr(1, name.size() - 2);
-    std::string lower;
-    for (char c : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "localhost")
-        return true;
-    in_addr v4{};
-    if (::inet_pton(AF_INET, name.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (::inet_pton(AF_INET6, name.c_str(), &v6) == 1)
-        return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
 }
 
 std::string ServerRequest::EncodeSegment(const TString& segment) {
@@ -253,7 +209,7 @@ ServerRequest::Response ServerRequest::Perform() {
 
     // The token travels with every request: plain HTTP only to this machine, never a redirect from
     // HTTPS to HTTP. Without a proxy setting libcurl takes the environment's proxy.
-    const UrlParts parts = ParseUrl(m_url);
+    const UrlParts parts = ParseUrlParts(m_url);
     const bool plainLoopback = parts.scheme == "http" && IsLoopbackHost(parts.host);
     const char* schemes = plainLoopback ? "http,https" : "https";
     Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, schemes), "the schemes");

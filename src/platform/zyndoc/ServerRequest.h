@@ -33,8 +33,6 @@ public:
     // libcurl's text; any HTTP status is a result.
     Response Perform();
 
-    // True for "localhost", 127.0.0.0/8 and ::1.
-    static bool IsLoopbackHost(const std::string& host);
     // Percent-encoding of one path segment or query value: UTF-8 bytes as "%xx" (lower-case hex)
     // except unreserved characters; a segment of dots only has each dot as "%2e".
     static std::string EncodeSegment(const TString& segment);

@@ -2,7 +2,7 @@
 // The private HOME/XDG tree that the program runs in during tests, and the program's trust in the
 // test certificate authority of the service's stand-in.
 
-#include "support/http/TestCertificates.h"
+#include "support/http/TrustTestAuthority.h"
 
 #include <filesystem>
 #include <map>
@@ -23,12 +23,6 @@ inline std::map<std::string, std::string> ProgramEnvironment(const std::filesyst
     };
 }
 
-// Puts the test root certificate into the user's "Root" store of that tree.
-inline void TrustTestAuthority(const std::filesystem::path& root) {
-    const std::filesystem::path store = root / "data/ZynOnlineSyncClient/certstores/Root";
-    std::filesystem::create_directories(store);
-    std::filesystem::copy_file(standin::TestCertificates::Get().rootCertificate, store / "root.pem",
-                               std::filesystem::copy_options::overwrite_existing);
-}
+using standin::TrustTestAuthority;
 
 } // namespace DataSyncTests

@@ -5,6 +5,7 @@
 #include "ProgramEnvironment.h"
 #include "ProgramProcess.h"
 #include "support/ScopedEnv.h"
+#include "support/SqliteColumn.h"
 #include "support/TempDir.h"
 #include "support/http/ChildProcess.h"
 #include "support/http/CrewbaseServerStandIn.h"
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
 
@@ -46,23 +46,6 @@ void Psql(const ServerInfo& server, const std::string& sql, const fs::path& scra
     standin::RunProgram({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", server.host, "-p", server.port,
                          "-U", server.user, "-d", server.database, "-c", sql},
                         (scratch / "psql.out").string());
-}
-
-std::vector<std::string> Column(const fs::path& path, const std::string& query) {
-    std::vector<std::string> values;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                const auto* text = sqlite3_column_text(statement, 0);
-                values.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return values;
 }
 
 std::string Definition(const ServerInfo& server, const std::string& table) {
@@ -184,10 +167,11 @@ TEST_F(RefreshCommand, AFullRefreshPublishesEveryRowAndAnIncrementalOneOnlyTheNe
     ProgramResult result = Run({"refreshDataSource", "--dataSource=Orders", "--full"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output, Refreshed(2500));
-    EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) || ',' || SUM(id) || ',' || MAX(amount) FROM orders"),
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) || ',' || SUM(id) || ',' || MAX(amount) FROM orders"),
               std::vector<std::string>{"2500,3126250,3750.0"});
-    EXPECT_EQ(Column(Stored(), "SELECT item FROM orders WHERE id = 7"), std::vector<std::string>{"item 7"});
-    EXPECT_EQ(Column(Stored(), "SELECT refresh_type || ',' || high_water_mark FROM _extract"),
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT item FROM orders WHERE id = 7"),
+              std::vector<std::string>{"item 7"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT refresh_type || ',' || high_water_mark FROM _extract"),
               std::vector<std::string>{"full,2500"});
     EXPECT_TRUE(NoTemporaryFile());
 
@@ -197,10 +181,11 @@ TEST_F(RefreshCommand, AFullRefreshPublishesEveryRowAndAnIncrementalOneOnlyTheNe
     EXPECT_EQ(result.output, Refreshed(40));
     const CrewbaseServerStandIn::Publication last = m_api.Publications().back();
     EXPECT_EQ(last.refreshType, "incremental");
-    EXPECT_EQ(Column(last.file, "SELECT MIN(id) || '-' || MAX(id) || ':' || COUNT(*) FROM orders"),
+    EXPECT_EQ(SqliteColumn(last.file, "SELECT MIN(id) || '-' || MAX(id) || ':' || COUNT(*) FROM orders"),
               std::vector<std::string>{"2501-2540:40"});
-    EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"2540"});
-    EXPECT_EQ(Column(Stored(), "SELECT high_water_mark FROM _extract"), std::vector<std::string>{"2540"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"2540"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT high_water_mark FROM _extract"),
+              std::vector<std::string>{"2540"});
     EXPECT_TRUE(m_service.ErrorReports().empty());
     EXPECT_TRUE(NoTemporaryFile());
 }
@@ -223,7 +208,7 @@ TEST_F(RefreshCommand, AWrongDatabasePasswordFailsTheRefreshAndIsReported) {
 
 TEST_F(RefreshCommand, APublicationWithoutPermissionIsReportedAsInsufficientPermissions) {
     ASSERT_EQ(Run({"refreshDataSource", "--dataSource=Orders", "--full"}).exitCode, 0);
-    const std::vector<std::string> before = Column(Stored(), "SELECT COUNT(*) FROM orders");
+    const std::vector<std::string> before = SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders");
     Psql(m_pg, InsertRows(m_table, 2501, 2510), m_root.Path());
     m_api.DenyPublication();
     const ProgramResult result = Run({"refreshDataSource", "--dataSource=Orders", "--full"});
@@ -231,7 +216,7 @@ TEST_F(RefreshCommand, APublicationWithoutPermissionIsReportedAsInsufficientPerm
     EXPECT_NE(result.output.find("Not enough permissions"), std::string::npos) << result.output;
     ExpectOneErrorReport("FULL", 19,
                          "VeltaraException: The Crewbase server refused to publish the extract (HTTP 403)");
-    EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) FROM orders"), before);
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders"), before);
     EXPECT_TRUE(NoTemporaryFile());
 }
 

@@ -11,7 +11,7 @@
 #include "platform/zyndata/SQLConnection.h"
 #include "platform/zyndata/SQLJoinRelation.h"
 #include "platform/zyndata/SQLTableRelation.h"
-#include "platform/zyndata/Singleton.h"
+#include "platform/zyndata/testing/SQLiteTestConnector.h"
 #include "platform/zyndoc/WorkbookUtils.h"
 #include "platform/zynworkbook/WorkbookEditor.h"
 
@@ -21,15 +21,6 @@ namespace {
 
 using namespace DataSync;
 
-class PlainDialect : public SQLDialect {
-public:
-    PlainDialect() : SQLDialect(u"plain", VersionNumber(), true) {}
-};
-
-RefCntPtr<DataConnection> CreateConnection(const ConnectionAttributes& attrs) {
-    return MakeRefCnt<SQLConnection>(attrs, Singleton<PlainDialect>::Instance());
-}
-
 class Registrar : public RegisterDataSources {
 protected:
     void RegisterPlatform() override {
@@ -37,7 +28,7 @@ protected:
              {PostgreSQLConstants::valueClassAttr, TextFileConstants::valueClassAttr,
               TextScanConstants::valueClassAttr, AccessConstants::valueClassAttr,
               ExcelConstants::valueClassAttr, ExcelDirectConstants::valueClassAttr})
-            RegisterConnectionImpl(TString(cls), &CreateConnection, nullptr, nullptr);
+            RegisterConnectionImpl(TString(cls), &CreateSQLiteTestConnection, nullptr, nullptr);
     }
 };
 

@@ -18,12 +18,13 @@
 #include "platform/zyndata/Protocol.h"
 #include "platform/zyndata/RegisterDataSources.h"
 #include "platform/zyndata/SQLConnection.h"
-#include "platform/zyndata/Singleton.h"
+#include "platform/zyndata/testing/SQLiteTestConnector.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/http/CrewbaseServerStandIn.h"
 #include "support/http/StandInHttpServer.h"
 #include "support/http/TestCertificates.h"
+#include "support/http/TrustTestAuthority.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -35,14 +36,6 @@ using standin::CrewbaseServerStandIn;
 
 constexpr const char16_t* kDatabasePassword = u"Db-Pw";
 
-class PlainDialect : public SQLDialect {
-public:
-    PlainDialect() : SQLDialect(u"plain", VersionNumber(), true) {
-        AddFunction2(TString(Expression::OPFN_GREATER), 0, Expression::ET_BOOL, u"(%1 > %2)", Expression::ET_REAL,
-                     Expression::ET_REAL, false);
-    }
-};
-
 // Refuses a wrong password (type 0) and a server named "down" (type 3), as a database would.
 ProtocolRef CreateProtocol(const ConnectionAttributes& attrs) {
     if (LookupString(attrs, TString(DataConnection::attrServer)) == TString(u"down"))
@@ -50,21 +43,14 @@ ProtocolRef CreateProtocol(const ConnectionAttributes& attrs) {
     if (LookupString(attrs, TString(DataConnection::attrPassword)) != TString(kDatabasePassword))
         throw DataSourceException(u"password authentication failed",
                                   DataSourceExceptionType::IncorrectPassword);
-    return MakeRefCnt<DataEngineProtocol>(
-        DataEngineDatabase::Open(LookupString(attrs, TString(DataConnection::attrDatabase)),
-                                 DataEngineDatabase::OpenMode::ReadOnly),
-        attrs);
-}
-
-RefCntPtr<DataConnection> CreateConnection(const ConnectionAttributes& attrs) {
-    return MakeRefCnt<SQLConnection>(attrs, Singleton<PlainDialect>::Instance());
+    return CreateSQLiteTestProtocol(attrs);
 }
 
 class Registrar : public RegisterDataSources {
 protected:
     void RegisterPlatform() override {
-        RegisterConnectionImpl(TString(PostgreSQLConstants::valueClassAttr), &CreateConnection, nullptr,
-                               nullptr);
+        RegisterConnectionImpl(TString(PostgreSQLConstants::valueClassAttr), &CreateSQLiteTestConnection,
+                               nullptr, nullptr);
     }
 };
 
@@ -75,9 +61,7 @@ std::unique_ptr<ClientLoginInformation> Login(TString user, TString password) {
 class RefreshEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path store = m_dir / "data/ZynOnlineSyncClient/certstores/Root";
-        std::filesystem::create_directories(store);
-        std::filesystem::copy_file(standin::TestCertificates::Get().rootCertificate, store / "root.pem");
+        standin::TrustTestAuthority(m_dir.Path());
         Protocol::ResetForTests();
         RegisterDataSources::ResetForTests();
         Registrar().RegisterAll();

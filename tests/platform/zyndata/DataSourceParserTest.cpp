@@ -10,25 +10,16 @@
 #include "platform/zyndata/SQLConnection.h"
 #include "platform/zyndata/SQLTableRelation.h"
 #include "platform/zyndata/SQLTextRelation.h"
-#include "platform/zyndata/Singleton.h"
+#include "platform/zyndata/testing/SQLiteTestConnector.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PlainDialect : public SQLDialect {
-public:
-    PlainDialect() : SQLDialect(u"plain", VersionNumber(), true) {}
-};
-
-RefCntPtr<DataConnection> CreateConnection(const ConnectionAttributes& attrs) {
-    return MakeRefCnt<SQLConnection>(attrs, Singleton<PlainDialect>::Instance());
-}
-
 class Registrar : public RegisterDataSources {
 protected:
     void RegisterPlatform() override {
-        RegisterConnectionImpl(u"plain", &CreateConnection, nullptr, nullptr);
+        RegisterConnectionImpl(u"plain", &CreateSQLiteTestConnection, nullptr, nullptr);
     }
 };
 

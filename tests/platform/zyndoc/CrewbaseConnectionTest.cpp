@@ -11,6 +11,7 @@
 #include "support/http/CrewbaseServerStandIn.h"
 #include "support/http/StandInHttpServer.h"
 #include "support/http/TestCertificates.h"
+#include "support/http/TrustTestAuthority.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -57,9 +58,7 @@ void WriteExtract(const std::filesystem::path& path, int rows) {
 class CrewbaseConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path store = m_dir / "data/ZynOnlineSyncClient/certstores/Root";
-        std::filesystem::create_directories(store);
-        std::filesystem::copy_file(standin::TestCertificates::Get().rootCertificate, store / "root.pem");
+        standin::TrustTestAuthority(m_dir.Path());
         m_api.AddUser("alice", "pw");
         m_api.AddSite("marketing");
         m_api.AddUser("bob", "pw2", "marketing");

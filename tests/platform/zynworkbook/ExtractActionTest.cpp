@@ -14,15 +14,17 @@
 #include "platform/zyndata/Protocol.h"
 #include "platform/zyndata/RegisterDataSources.h"
 #include "platform/zyndata/SQLConnection.h"
-#include "platform/zyndata/Singleton.h"
+#include "platform/zyndata/testing/SQLiteTestConnector.h"
 #include "platform/zyndoc/WorkbookUtils.h"
 #include "platform/zynui/NoDlgCrewbaseAuthenticator.h"
 #include "platform/zynworkbook/SimpleWorkbookEditorProvider.h"
 #include "support/ScopedEnv.h"
+#include "support/SqliteColumn.h"
 #include "support/TempDir.h"
 #include "support/http/CrewbaseServerStandIn.h"
 #include "support/http/StandInHttpServer.h"
 #include "support/http/TestCertificates.h"
+#include "support/http/TrustTestAuthority.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -33,27 +35,11 @@ using standin::CrewbaseServerStandIn;
 
 constexpr const char16_t* kClass = u"testsqlite";
 
-class PlainDialect : public SQLDialect {
-public:
-    PlainDialect() : SQLDialect(u"plain", VersionNumber(), true) {
-        AddFunction2(TString(Expression::OPFN_GREATER), 0, Expression::ET_BOOL, u"(%1 > %2)", Expression::ET_REAL,
-                     Expression::ET_REAL, false);
-    }
-};
-
-ProtocolRef CreateProtocol(const ConnectionAttributes& attrs) {
-    const TString path = LookupString(attrs, TString(DataConnection::attrDatabase));
-    return MakeRefCnt<DataEngineProtocol>(
-        DataEngineDatabase::Open(path, DataEngineDatabase::OpenMode::ReadOnly), attrs);
-}
-
-RefCntPtr<DataConnection> CreateConnection(const ConnectionAttributes& attrs) {
-    return MakeRefCnt<SQLConnection>(attrs, Singleton<PlainDialect>::Instance());
-}
-
 class TestRegistrar : public RegisterDataSources {
 protected:
-    void RegisterPlatform() override { RegisterConnectionImpl(kClass, &CreateConnection, nullptr, nullptr); }
+    void RegisterPlatform() override {
+        RegisterConnectionImpl(kClass, &CreateSQLiteTestConnection, nullptr, nullptr);
+    }
 };
 
 // A connection validator that points the data source at another database file, as the sync client's
@@ -83,25 +69,6 @@ void Sql(const std::filesystem::path& path, const std::string& statements) {
     ASSERT_EQ(rc, SQLITE_OK) << text;
 }
 
-std::vector<std::string> Column(const std::filesystem::path& path, const std::string& query) {
-    sqlite3* db = nullptr;
-    std::vector<std::string> values;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return values;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* text = sqlite3_column_text(statement, 0);
-            values.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return values;
-}
-
 std::string InsertRows(int first, int last) {
     std::string sql;
     for (int i = first; i <= last; ++i)
@@ -113,14 +80,12 @@ std::string InsertRows(int first, int last) {
 class ExtractActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path store = m_dir / "data/ZynOnlineSyncClient/certstores/Root";
-        std::filesystem::create_directories(store);
-        std::filesystem::copy_file(standin::TestCertificates::Get().rootCertificate, store / "root.pem");
+        standin::TrustTestAuthority(m_dir.Path());
         Protocol::ResetForTests();
         RegisterDataSources::ResetForTests();
         ValidatingConnector::sConnectionValidators.clear();
         TestRegistrar().RegisterAll();
-        Protocol::RegisterProtocol(kClass, &CreateProtocol, nullptr, nullptr, nullptr);
+        Protocol::RegisterProtocol(kClass, &CreateSQLiteTestProtocol, nullptr, nullptr, nullptr);
         s_replacementDatabase = TString();
         s_validatorCalls = 0;
         CancelMgr::InitThread();
@@ -185,12 +150,14 @@ protected:
 
 TEST_F(ExtractActionTest, AFullRefreshPublishesEveryRowWithTheExtractRecord) {
     EXPECT_EQ(Refresh(ExtractAction::Full), 5);
-    EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"5"});
-    EXPECT_EQ(Column(Stored(), "SELECT item FROM orders WHERE id = 3"), std::vector<std::string>{"item 3"});
-    EXPECT_EQ(Column(Stored(),
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"5"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT item FROM orders WHERE id = 3"),
+              std::vector<std::string>{"item 3"});
+    EXPECT_EQ(
+        SqliteColumn(Stored(),
                      "SELECT uri || '|' || refresh_type || '|' || key_column || '|' || high_water_mark || "
                      "'|' || format_version FROM _extract"),
-              std::vector<std::string>{"ds_orders|full|id|5|1"});
+        std::vector<std::string>{"ds_orders|full|id|5|1"});
     ASSERT_EQ(m_api.Publications().size(), 1u);
     EXPECT_EQ(m_api.Publications()[0].refreshType, "full");
     EXPECT_TRUE(TemporaryFolderIsEmpty());
@@ -204,14 +171,15 @@ TEST_F(ExtractActionTest, AnIncrementalRefreshPublishesOnlyTheRowsAboveTheHighWa
     EXPECT_EQ(Refresh(ExtractAction::Incremental), 3);
     const CrewbaseServerStandIn::Publication last = m_api.Publications().back();
     EXPECT_EQ(last.refreshType, "incremental");
-    EXPECT_EQ(Column(last.file, "SELECT group_concat(id) FROM orders"), std::vector<std::string>{"6,7,8"});
-    EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"8"});
-    EXPECT_EQ(Column(Stored(), "SELECT high_water_mark FROM _extract"), std::vector<std::string>{"8"});
+    EXPECT_EQ(SqliteColumn(last.file, "SELECT group_concat(id) FROM orders"),
+              std::vector<std::string>{"6,7,8"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"8"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT high_water_mark FROM _extract"), std::vector<std::string>{"8"});
 
     // No new rows: nothing published but the unchanged mark.
     EXPECT_EQ(Refresh(ExtractAction::Incremental), 0);
-    EXPECT_EQ(Column(Stored(), "SELECT high_water_mark FROM _extract"), std::vector<std::string>{"8"});
-    EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"8"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT high_water_mark FROM _extract"), std::vector<std::string>{"8"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"8"});
     EXPECT_TRUE(TemporaryFolderIsEmpty());
 }
 
@@ -222,12 +190,12 @@ TEST_F(ExtractActionTest, TheClassValidatorEditsTheConnectionBeforeItConnects) {
     s_replacementDatabase = TString::fromUtf8(local.string());
     EXPECT_EQ(Refresh(ExtractAction::Full), 2);
     EXPECT_EQ(s_validatorCalls, 1);
-    EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"2"});
+    EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders"), std::vector<std::string>{"2"});
 }
 
 TEST_F(ExtractActionTest, AFailedRefreshPublishesNothingAndLeavesNoTemporaryFile) {
     ASSERT_EQ(Refresh(ExtractAction::Full), 5);
-    const std::vector<std::string> before = Column(Stored(), "SELECT COUNT(*) FROM orders");
+    const std::vector<std::string> before = SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders");
     Sql(m_source, InsertRows(6, 7));
 
     struct Case {
@@ -267,7 +235,7 @@ TEST_F(ExtractActionTest, AFailedRefreshPublishesNothingAndLeavesNoTemporaryFile
         }
         c.undo();
         EXPECT_EQ(m_api.Publications().size(), published) << c.name;
-        EXPECT_EQ(Column(Stored(), "SELECT COUNT(*) FROM orders"), before) << c.name;
+        EXPECT_EQ(SqliteColumn(Stored(), "SELECT COUNT(*) FROM orders"), before) << c.name;
         EXPECT_TRUE(TemporaryFolderIsEmpty()) << c.name;
     }
     EXPECT_EQ(Refresh(ExtractAction::Incremental), 2);
