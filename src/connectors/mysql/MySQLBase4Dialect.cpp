@@ -13,7 +13,6 @@
 #include "platform/zyndata/DataSourceException.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -46,25 +45,6 @@ bool IsInvalidFilenameChar(char16_t c) {
     default:
         return c < 32;
     }
-}
-
-// The limit of a LIMIT clause, truncated toward zero; a NaN limit keeps no row.
-long long TruncatedLimit(float limit) {
-    if (std::isnan(limit))
-        return 0;
-    const double value = std::trunc(static_cast<double>(limit));
-    if (value >= static_cast<double>(std::numeric_limits<long long>::max()))
-        return std::numeric_limits<long long>::max();
-    if (value <= static_cast<double>(std::numeric_limits<long long>::min()))
-        return std::numeric_limits<long long>::min();
-    return static_cast<long long>(value);
-}
-
-void AppendClause(TString& out, const char16_t* keyword, const char16_t* text) {
-    if (!text)
-        return;
-    out += keyword;
-    out += text;
 }
 
 bool IsAscii(const TString& text) {
@@ -242,21 +222,14 @@ SQLDialect::Statements MySQLBase4Dialect::FormatSelectInto(const char16_t* selec
     }
     TString text;
     if (limited && units == SU_ROWS_NESTED) {
-        // The from part is a whole query already.
-        text = from ? from : u"";
+        // The from part is a whole query already: only the row limit is added (a NaN limit keeps none).
+        text = TString(from ? from : u"") +
+               TString::Format(u"\nLIMIT %lld",
+                               static_cast<long long>(std::isnan(limit) ? 0.0f : std::trunc(limit)));
     } else {
-        if (select) {
-            text += u"SELECT ";
-            text += select;
-        }
-        AppendClause(text, u"\nFROM ", from);
-        AppendClause(text, u"\nWHERE ", where);
-        AppendClause(text, u"\nGROUP BY ", groupBy);
-        AppendClause(text, u"\nHAVING ", having);
-        AppendClause(text, u"\nORDER BY ", orderBy);
+        // Any limit is a number of rows here; percentages and samples were written above.
+        text = FormatSelect(select, from, where, groupBy, having, orderBy, limited ? limit : -1.0f, SU_ROWS);
     }
-    if (limited)
-        text += TString::Format(u"\nLIMIT %lld", TruncatedLimit(limit));
     if (into)
         return FormatCreateTableFromQuery(into, text);
     return {text};
@@ -270,16 +243,7 @@ SQLDialect::Statements MySQLBase4Dialect::FormatCreateTable(const QualifiedName&
                                                             const MetadataRecordList& columns) const {
     // Temporary tables are ordinary tables with a temporary name: the session that made them, or the
     // next one with its id, drops them.
-    TString definitions;
-    for (const MetadataRecord& column : columns) {
-        const TString definition = FormatColumnDefinition(column);
-        if (definition.empty())
-            continue;
-        if (!definitions.empty())
-            definitions += u",\n\t";
-        definitions += definition;
-    }
-    return {TString::Format(u"CREATE TABLE %s (\n\t%s\n\t)", QuoteIdentifier(table), definitions)};
+    return SQLDialect::FormatCreateTable(table, false, false, columns);
 }
 
 TString MySQLBase4Dialect::FormatColumnDefinition(const MetadataRecord& column) const {
