@@ -334,6 +334,19 @@ TEST_F(MySQLNewProtocolTest, APinnedDriverIsUsedAgainOnEveryAttempt) {
               (std::vector<VersionNumber>{VersionNumber(5, 3, 0), VersionNumber(5, 2, 0)}));
 }
 
+TEST_F(MySQLNewProtocolTest, AnExpectedDriverThatIsNoInstalledNameIsNeverLoaded) {
+    Refuse("08001", "Can't connect to server");
+    ConnectionAttributes attrs = Attributes();
+    attrs[TString(DataConnection::attrExpectedDriverVersion)] = u"/tmp/evil.so";
+    LogCapture log;
+    const DataSourceException e = Failure(attrs);
+    // The driver manager never saw the path: the key was dropped before the connect.
+    EXPECT_TRUE(log.Contains(u"refused the key \"DRIVER\""));
+    EXPECT_FALSE(e.GetConcatenatedMessages().contains(u"Can't connect to server"));
+    for (const auto& line : log.Lines())
+        EXPECT_FALSE(line.text.contains(u"evil")) << line.text.toStdString();
+}
+
 TEST_F(MySQLNewProtocolTest, ACertificateFileOfAFailedConnectIsRemoved) {
     Refuse("08001", "Can't connect to server");
     ConnectionAttributes attrs = Attributes();
