@@ -19,8 +19,10 @@ constexpr const char16_t* kBuiltInDocument = uR"(<standard-connections>
   </standard-connection>
   <standard-connection name="Opportunities">
     <table name="Opportunity" table="[Opportunity]" />
-    <table name="Account" table="[Account]" join="left" left="[Opportunity].[AccountId]" right="[Account].[Id]" />
-    <table name="Owner" table="[User]" join="left" left="[Opportunity].[OwnerId]" right="[Owner].[Id]" />
+    <table name="Account" table="[Account]" join="left"
+           left="[Opportunity].[AccountId]" right="[Account].[Id]" />
+    <table name="Owner" table="[User]" join="left"
+           left="[Opportunity].[OwnerId]" right="[Owner].[Id]" />
   </standard-connection>
   <standard-connection name="Leads">
     <table name="Lead" table="[Lead]" />

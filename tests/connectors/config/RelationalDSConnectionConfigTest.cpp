@@ -1,6 +1,7 @@
 // Every relational configuration creator against its row: class, port, type label, cross-database
 // answer, authentication, switches and what the constructor and Init set.
 
+#include "ConfigFixture.h"
 #include "connectors/config/AWSEMRConnectionConfig.h"
 #include "connectors/config/AsterNClusterConnectionConfig.h"
 #include "connectors/config/AuroraConnectionConfig.h"
@@ -108,137 +109,123 @@ struct Row {
 // Base answers: user name and password (mode 1, option 0), the server prompt, databases but no
 // schemas, no default port.
 const std::vector<int> kBaseOptions{0};
+
+Row Rel(const char* name, Creator create, std::u16string_view classAttr, std::u16string_view port,
+        StringId typeLabel, Cross cross, int mode, std::vector<int> options, int defaultOption,
+        unsigned switches, bool databases, bool schemas, bool removesDatabaseAfterFailure,
+        bool databaseFromParameters) {
+    return {name,
+            create,
+            classAttr,
+            port,
+            typeLabel,
+            cross,
+            mode,
+            std::move(options),
+            defaultOption,
+            switches,
+            databases,
+            schemas,
+            removesDatabaseAfterFailure,
+            databaseFromParameters};
+}
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows{
-        {"AsterNCluster",    &CreateAsterNClusterConnectionConfig,    AsterNClusterConstants::valueClassAttr,
-         AsterNClusterConstants::valueDefaultPort,                                                                                                          80,   Cross::False, 1, kBaseOptions, 0,
-         Server | Port | DBName | PreConnect,                                                                                                                                                                                                  true,  true,  false, false},
-        {"Aurora",           &CreateAuroraConnectionConfig,           AuroraConstants::valueClassAttr,
-         AuroraConstants::valueDefaultPort,                                                                                                                 6512, Cross::False, 2, kBaseOptions, 0,
-         Server | Port | SSL | ImportSSLCert | SSLCert,                                                                                                                                                                                        true,  false, true,  false},
-        {"AWSEMR",           &CreateAWSEMRConnectionConfig,           AWSEMRConstants::valueClassAttr,
-         AWSEMRConstants::valueDefaultPort,                                                                                                                 6509, Cross::Base,  6, kBaseOptions, 0, Server | Port,                             false, true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"BigQuery",         &CreateBigQueryConnectionConfig,         BigQueryConstants::valueClassAttr,       kBasePort,                                   99,
-         Cross::Base,                                                                                                                                                           1, kBaseOptions, 0, Server,                                    true,  true,  false, false},
-        {"BigSQL",           &CreateBigSQLConnectionConfig,           BigSQLConstants::valueClassAttr,
-         BigSQLConstants::valueDefaultPort,                                                                                                                 6898, Cross::False, 1, kBaseOptions, 0,
-         Server | Port | DBName | PreConnect,                                                                                                                                                                                                  true,  true,  false, true },
-        {"Cloudera",         &CreateClouderaConnectionConfig,         HiveConstants::valueClassAttr,
-         HiveConstants::valueDefaultPort,                                                                                                                   6466, Cross::True,  6, kBaseOptions, 0, Server | Port,                             false, true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"DataStax",         &CreateDataStaxConnectionConfig,         DataStaxConstants::valueClassAttr,
-         DataStaxConstants::valueDefaultPort,                                                                                                               6518, Cross::Base,  0, kBaseOptions, 0, Server | Port,                             false,
-         true,                                                                                                                                                                                                                                               false, false},
-        {"DB2",              &CreateDB2ConnectionConfig,              DB2Constants::valueClassAttr,            DB2Constants::valueDefaultPort,              67,
-         Cross::False,                                                                                                                                                          2, kBaseOptions, 0, Server | Port | DBName | PreConnect,       true,  true,  false, true },
-        {"EXASolution",      &CreateEXASolutionConnectionConfig,      EXASolutionConstants::valueClassAttr,
-         EXASolutionConstants::valueDefaultPort,                                                                                                            6886, Cross::True,  1, kBaseOptions, 0, Server | Port,                             false,
-         true,                                                                                                                                                                                                                                               false, false},
-        {"Firebird",         &CreateFirebirdConnectionConfig,         FirebirdConstants::valueClassAttr,
-         FirebirdConstants::valueDefaultPort,                                                                                                               64,   Cross::Base,  1, kBaseOptions, 0,
-         Server | Port | DBName | DBBrowse | PreConnect,                                                                                                                                                                                       true,  false, false, true },
-        {"GoogleCloudSQL",   &CreateGoogleCloudSQLConnectionConfig,   GoogleCloudSQLConstants::valueClassAttr,
-         GoogleCloudSQLConstants::valueDefaultPort,                                                                                                         6520, Cross::False, 2, kBaseOptions, 0,
-         Server | Port | SSL | ImportSSLCert | SSLCert,                                                                                                                                                                                        true,  false, true,  false},
-        {"Greenplum",        &CreateGreenplumConnectionConfig,        GreenplumConstants::valueClassAttr,
-         GreenplumConstants::valueDefaultPort,                                                                                                              73,   Cross::False, 1, kBaseOptions, 0,
-         Server | Port | DBName | PreConnect,                                                                                                                                                                                                  true,  false, false, true },
-        {"Hana",             &CreateHanaConnectionConfig,             HanaConstants::valueClassAttr,           HanaConstants::valueDefaultPort,
-         6881,                                                                                                                                                    Cross::True,  1, kBaseOptions, 0, Server | Port,                             false, true,  false, false},
-        {"HortonWorks",      &CreateHortonWorksConnectionConfig,      HortonWorksConstants::valueClassAttr,
-         HiveConstants::valueDefaultPort,                                                                                                                   6506, Cross::Base,  6, kBaseOptions, 0, Server | Port,                             false, true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"Informatica",
-         &CreateInformaticaConnectionConfig,
-         InformaticaConstants::valueClassAttr,
-         InformaticaConstants::valueDefaultPort,
-         6892,                                                                                                                                                    Cross::Base,
-         1,                                                                                                                                                                        {0},
-         0,                                                                                                                                                                                         Server | Port | DBName | Service,
-         false,                                                                                                                                                                                                                                       true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"MapR",             &CreateMapRConnectionConfig,             MapRConstants::valueClassAttr,           HiveConstants::valueDefaultPort,
-         6499,                                                                                                                                                    Cross::Base,  6, kBaseOptions, 0, Server | Port,                             false, true,  false, false},
-        {"MarkLogic",        &CreateMarkLogicConnectionConfig,        MarkLogicConstants::valueClassAttr,
-         MarkLogicConstants::valueDefaultPort,                                                                                                              6502, Cross::Base,  1, kBaseOptions, 0, Server | Port,                             false,
-         true,                                                                                                                                                                                                                                               false, false},
-        {"MonetDB",          &CreateMonetDBConnectionConfig,          MonetDBConstants::valueClassAttr,        u"50000",                                    86,
-         Cross::False,                                                                                                                                                          1, kBaseOptions, 0, Server | Port | DBName | PreConnect,       true,  true,  false, false},
-        {"MySQL",            &CreateMySQLConnectionConfig,            MySQLConstants::valueClassAttr,
-         MySQLConstants::valueDefaultPort,                                                                                                                  61,   Cross::False, 2, kBaseOptions, 0,
-         Server | Port | SSL | ImportSSLCert | SSLCert,                                                                                                                                                                                        true,  false, true,  false},
-        {"Netezza",          &CreateNetezzaConnectionConfig,          NetezzaConstants::valueClassAttr,
-         NetezzaConstants::valueDefaultPort,                                                                                                                68,   Cross::False, 1, kBaseOptions, 0,
-         Server | Port | DBName | PreConnect,                                                                                                                                                                                                  true,  false, false, true },
-        {"Oracle",
-         &CreateOracleConnectionConfig,
-         OracleConstants::valueClassAttr,
-         u"",                                                                                                                                               60,
-         Cross::True,
-         3,                                                                                                                                                                        {2, 0},
-         0,                                                                                                                                                                                         Server | Port | Service | ServiceOptional,
-         false,                                                                                                                                                                                                                                       true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"ParAccel",         &CreateParAccelConnectionConfig,         ParAccelConstants::valueClassAttr,
-         ParAccelConstants::valueDefaultPort,                                                                                                               74,   Cross::False, 1, kBaseOptions, 0,
-         Server | Port | DBName | PreConnect,                                                                                                                                                                                                  true,  true,  false, false},
-        {"PostgreSQL",       &CreatePostgreSQLConnectionConfig,       PostgreSQLConstants::valueClassAttr,
-         PostgreSQLConstants::valueDefaultPort,                                                                                                             65,   Cross::False, 1, kBaseOptions, 0,
-         Server | Port | DBName | SSL | PreConnect,                                                                                                                                                                                            true,  false, false, true },
-        {"ProgressOpenEdge", &CreateProgressOpenEdgeConnectionConfig,
-         ProgressOpenEdgeConstants::valueClassAttr,                                                            ProgressOpenEdgeConstants::valueDefaultPort, 75,
-         Cross::False,                                                                                                                                                          2, kBaseOptions, 0, Server | Port | DBName | PreConnect,       true,  false, false, true },
-        {"RedShift",         &CreateRedShiftConnectionConfig,         RedShiftConstants::valueClassAttr,
-         RedShiftConstants::valueDefaultPort,                                                                                                               76,   Cross::True,  1, kBaseOptions, 0,
-         Server | Port | DBName | SSL | PreConnect,                                                                                                                                                                                            true,  true,  false, false},
-        {"Salesforce",       &CreateSalesforceConnectionConfig,       SalesforceConstants::valueClassAttr,     kBasePort,
-         6560,                                                                                                                                                    Cross::False, 1, kBaseOptions, 0, Server,                                    false, false, false, false},
-        {"Spark",            &CreateSparkConnectionConfig,            SparkConstants::valueClassAttr,
-         HiveConstants::valueDefaultPort,                                                                                                                   6515, Cross::Base,  6, kBaseOptions, 0, Server | Port,                             false, true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"Splunk",           &CreateSplunkConnectionConfig,           SplunkConstants::valueClassAttr,
-         SplunkConstants::valueDefaultPort,                                                                                                                 6889, Cross::Base,  1, kBaseOptions, 0, Server | Port,                             false,
-         false,                                                                                                                                                                                                                                              false, false},
-        {"SQLServer",
-         &CreateSQLServerConnectionConfig,
-         SQLServerConstants::valueClassAttr,
-         kBasePort,                                                                                                                                         58,
-         Cross::False,
-         3,                                                                                                                                                                        {3, 0},
-         3,                                                                                                                                                                                         Server | Uncommitted | SSL,
-         true,                                                                                                                                                                                                                                        false,
-         true,                                                                                                                                                                                                                                                      false},
-        {"SybaseASE",        &CreateSybaseASEConnectionConfig,        SybaseASEConstants::valueClassAttr,
-         SybaseASEConstants::valueDefaultPort,                                                                                                              6523, Cross::True,  1, kBaseOptions, 0, Server | Port,                             true,
-         true,                                                                                                                                                                                                                                               false, false},
-        {"SybaseIQ",
-         &CreateSybaseIQConnectionConfig,
-         SybaseIQConstants::valueClassAttr,
-         SybaseIQConstants::valueDefaultPort,
-         77,                                                                                                                                                      Cross::True,
-         3,                                                                                                                                                                        {2, 0},
-         0,                                                                                                                                                                                         Server | Port | DBName | PreConnect,
-         true,                                                                                                                                                                                                                                        true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"VectorWise",
-         &CreateVectorWiseConnectionConfig,
-         VectorWiseConstants::valueClassAttr,
-         kBasePort,                                                                                                                                         83,
-         Cross::False,
-         3,                                                                                                                                                                        {6, 0},
-         6,                                                                                                                                                                                         Server | DBName | PreConnect,
-         true,                                                                                                                                                                                                                                        true,
-         false,                                                                                                                                                                                                                                                     false},
-        {"Vertica",          &CreateVerticaConnectionConfig,          VerticaConstants::valueClassAttr,
-         VerticaConstants::valueDefaultPort,                                                                                                                66,   Cross::True,  1, kBaseOptions, 0,
-         Server | Port | DBName | PreConnect,                                                                                                                                                                                                  true,  true,  false, false},
+        Rel("AsterNCluster", &CreateAsterNClusterConnectionConfig, AsterNClusterConstants::valueClassAttr,
+            AsterNClusterConstants::valueDefaultPort, 80, Cross::False, 1, kBaseOptions, 0,
+            Server | Port | DBName | PreConnect, true, true, false, false),
+        Rel("Aurora", &CreateAuroraConnectionConfig, AuroraConstants::valueClassAttr,
+            AuroraConstants::valueDefaultPort, 6512, Cross::False, 2, kBaseOptions, 0,
+            Server | Port | SSL | ImportSSLCert | SSLCert, true, false, true, false),
+        Rel("AWSEMR", &CreateAWSEMRConnectionConfig, AWSEMRConstants::valueClassAttr,
+            AWSEMRConstants::valueDefaultPort, 6509, Cross::Base, 6, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("BigQuery", &CreateBigQueryConnectionConfig, BigQueryConstants::valueClassAttr, kBasePort, 99,
+            Cross::Base, 1, kBaseOptions, 0, Server, true, true, false, false),
+        Rel("BigSQL", &CreateBigSQLConnectionConfig, BigSQLConstants::valueClassAttr,
+            BigSQLConstants::valueDefaultPort, 6898, Cross::False, 1, kBaseOptions, 0,
+            Server | Port | DBName | PreConnect, true, true, false, true),
+        Rel("Cloudera", &CreateClouderaConnectionConfig, HiveConstants::valueClassAttr,
+            HiveConstants::valueDefaultPort, 6466, Cross::True, 6, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("DataStax", &CreateDataStaxConnectionConfig, DataStaxConstants::valueClassAttr,
+            DataStaxConstants::valueDefaultPort, 6518, Cross::Base, 0, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("DB2", &CreateDB2ConnectionConfig, DB2Constants::valueClassAttr, DB2Constants::valueDefaultPort,
+            67, Cross::False, 2, kBaseOptions, 0, Server | Port | DBName | PreConnect, true, true, false,
+            true),
+        Rel("EXASolution", &CreateEXASolutionConnectionConfig, EXASolutionConstants::valueClassAttr,
+            EXASolutionConstants::valueDefaultPort, 6886, Cross::True, 1, kBaseOptions, 0, Server | Port,
+            false, true, false, false),
+        Rel("Firebird", &CreateFirebirdConnectionConfig, FirebirdConstants::valueClassAttr,
+            FirebirdConstants::valueDefaultPort, 64, Cross::Base, 1, kBaseOptions, 0,
+            Server | Port | DBName | DBBrowse | PreConnect, true, false, false, true),
+        Rel("GoogleCloudSQL", &CreateGoogleCloudSQLConnectionConfig, GoogleCloudSQLConstants::valueClassAttr,
+            GoogleCloudSQLConstants::valueDefaultPort, 6520, Cross::False, 2, kBaseOptions, 0,
+            Server | Port | SSL | ImportSSLCert | SSLCert, true, false, true, false),
+        Rel("Greenplum", &CreateGreenplumConnectionConfig, GreenplumConstants::valueClassAttr,
+            GreenplumConstants::valueDefaultPort, 73, Cross::False, 1, kBaseOptions, 0,
+            Server | Port | DBName | PreConnect, true, false, false, true),
+        Rel("Hana", &CreateHanaConnectionConfig, HanaConstants::valueClassAttr,
+            HanaConstants::valueDefaultPort, 6881, Cross::True, 1, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("HortonWorks", &CreateHortonWorksConnectionConfig, HortonWorksConstants::valueClassAttr,
+            HiveConstants::valueDefaultPort, 6506, Cross::Base, 6, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("Informatica", &CreateInformaticaConnectionConfig, InformaticaConstants::valueClassAttr,
+            InformaticaConstants::valueDefaultPort, 6892, Cross::Base, 1, {0}, 0,
+            Server | Port | DBName | Service, false, true, false, false),
+        Rel("MapR", &CreateMapRConnectionConfig, MapRConstants::valueClassAttr,
+            HiveConstants::valueDefaultPort, 6499, Cross::Base, 6, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("MarkLogic", &CreateMarkLogicConnectionConfig, MarkLogicConstants::valueClassAttr,
+            MarkLogicConstants::valueDefaultPort, 6502, Cross::Base, 1, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("MonetDB", &CreateMonetDBConnectionConfig, MonetDBConstants::valueClassAttr, u"50000", 86,
+            Cross::False, 1, kBaseOptions, 0, Server | Port | DBName | PreConnect, true, true, false, false),
+        Rel("MySQL", &CreateMySQLConnectionConfig, MySQLConstants::valueClassAttr,
+            MySQLConstants::valueDefaultPort, 61, Cross::False, 2, kBaseOptions, 0,
+            Server | Port | SSL | ImportSSLCert | SSLCert, true, false, true, false),
+        Rel("Netezza", &CreateNetezzaConnectionConfig, NetezzaConstants::valueClassAttr,
+            NetezzaConstants::valueDefaultPort, 68, Cross::False, 1, kBaseOptions, 0,
+            Server | Port | DBName | PreConnect, true, false, false, true),
+        Rel("Oracle", &CreateOracleConnectionConfig, OracleConstants::valueClassAttr, u"", 60, Cross::True, 3,
+            {2, 0}, 0, Server | Port | Service | ServiceOptional, false, true, false, false),
+        Rel("ParAccel", &CreateParAccelConnectionConfig, ParAccelConstants::valueClassAttr,
+            ParAccelConstants::valueDefaultPort, 74, Cross::False, 1, kBaseOptions, 0,
+            Server | Port | DBName | PreConnect, true, true, false, false),
+        Rel("PostgreSQL", &CreatePostgreSQLConnectionConfig, PostgreSQLConstants::valueClassAttr,
+            PostgreSQLConstants::valueDefaultPort, 65, Cross::False, 1, kBaseOptions, 0,
+            Server | Port | DBName | SSL | PreConnect, true, false, false, true),
+        Rel("ProgressOpenEdge", &CreateProgressOpenEdgeConnectionConfig,
+            ProgressOpenEdgeConstants::valueClassAttr, ProgressOpenEdgeConstants::valueDefaultPort, 75,
+            Cross::False, 2, kBaseOptions, 0, Server | Port | DBName | PreConnect, true, false, false, true),
+        Rel("RedShift", &CreateRedShiftConnectionConfig, RedShiftConstants::valueClassAttr,
+            RedShiftConstants::valueDefaultPort, 76, Cross::True, 1, kBaseOptions, 0,
+            Server | Port | DBName | SSL | PreConnect, true, true, false, false),
+        Rel("Salesforce", &CreateSalesforceConnectionConfig, SalesforceConstants::valueClassAttr, kBasePort,
+            6560, Cross::False, 1, kBaseOptions, 0, Server, false, false, false, false),
+        Rel("Spark", &CreateSparkConnectionConfig, SparkConstants::valueClassAttr,
+            HiveConstants::valueDefaultPort, 6515, Cross::Base, 6, kBaseOptions, 0, Server | Port, false,
+            true, false, false),
+        Rel("Splunk", &CreateSplunkConnectionConfig, SplunkConstants::valueClassAttr,
+            SplunkConstants::valueDefaultPort, 6889, Cross::Base, 1, kBaseOptions, 0, Server | Port, false,
+            false, false, false),
+        Rel("SQLServer", &CreateSQLServerConnectionConfig, SQLServerConstants::valueClassAttr, kBasePort, 58,
+            Cross::False, 3, {3, 0}, 3, Server | Uncommitted | SSL, true, false, true, false),
+        Rel("SybaseASE", &CreateSybaseASEConnectionConfig, SybaseASEConstants::valueClassAttr,
+            SybaseASEConstants::valueDefaultPort, 6523, Cross::True, 1, kBaseOptions, 0, Server | Port, true,
+            true, false, false),
+        Rel("SybaseIQ", &CreateSybaseIQConnectionConfig, SybaseIQConstants::valueClassAttr,
+            SybaseIQConstants::valueDefaultPort, 77, Cross::True, 3, {2, 0}, 0,
+            Server | Port | DBName | PreConnect, true, true, false, false),
+        Rel("VectorWise", &CreateVectorWiseConnectionConfig, VectorWiseConstants::valueClassAttr, kBasePort,
+            83, Cross::False, 3, {6, 0}, 6, Server | DBName | PreConnect, true, true, false, false),
+        Rel("Vertica", &CreateVerticaConnectionConfig, VerticaConstants::valueClassAttr,
+            VerticaConstants::valueDefaultPort, 66, Cross::True, 1, kBaseOptions, 0,
+            Server | Port | DBName | PreConnect, true, true, false, false),
     };
     return rows;
-}
-
-RefCntPtr<DataSource> MakeDataSource(ConnectionAttributes attrs) {
-    return MakeRefCnt<DataSource>(u"ds", MakeRefCnt<SQLConnection>(attrs, nullptr));
 }
 
 RefCntPtr<RelationalDSConnectionConfig> Make(const Row& row, ConnectionAttributes attrs = {}) {
@@ -291,8 +278,6 @@ TEST_P(RelationalConfigRows, AnswersAsItsRowSays) {
 
 TEST_P(RelationalConfigRows, InitTakesTheDatabaseOnlyWhereTheRowSays) {
     const Row& row = GetParam();
-    if (row.classAttr == BigQueryConstants::valueClassAttr)
-        GTEST_SKIP() << "BigQuery's own Init is covered by its own test";
     const auto config = Make(row);
     config->Init(MakeRefCnt<DSConnectorParams>(u"host1", u"1234", u"sales", u"ann"));
     EXPECT_EQ(config->GetConnectionAttribute(TString(DataConnection::attrServer)), u"host1");
@@ -353,6 +338,40 @@ TEST(RelationalDSConnectionConfig, SQLServerOptionsFollowTheReportedMode) {
     const auto alternative = MakeRefCnt<AlternativeAccountConfig>(MakeDataSource({}));
     EXPECT_EQ(alternative->GetAuthenticationOptions(), (std::vector<int>{3, 1}));
     EXPECT_EQ(alternative->GetDefaultAuthenticationOption(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OracleConnectionConfig, ChoosesTheFirstSchemaNamedLikeTheUserWithoutRegardToCase) {
+    TableListingScope tables(u"oracle", {
+                                            {QualifiedName(u"HR", u"T0"), QualifiedName(u"ANN", u"T1"),
+                                             QualifiedName(u"ann", u"T2")}
+    });
+    const auto config = MakeRefCnt<OracleConnectionConfig>(MakeDataSource({
+        {u"class",    u"oracle"},
+        {u"username", u"ann"   }
+    }));
+    std::vector<TString> schemas;
+    EXPECT_EQ(config->EnumerateSchemasForUser(schemas), 0);
+    EXPECT_EQ(schemas, (std::vector<TString>{u"HR", u"ANN", u"ann"}));
+    EXPECT_EQ(config->SchemaName(), u"ANN");
+}
+
+TEST(OracleConnectionConfig, KeepsAUsableSchemaAndReportsAListingFailure) {
+    TableListingScope tables(u"oracle", {{QualifiedName(u"ANN", u"T1")}});
+    const auto chosen = MakeRefCnt<OracleConnectionConfig>(MakeDataSource({
+        {u"class",    u"oracle"},
+        {u"username", u"ann"   },
+        {u"schema",   u"HR"    }
+    }));
+    std::vector<TString> schemas;
+    EXPECT_EQ(chosen->EnumerateSchemasForUser(schemas), 0);
+    EXPECT_EQ(chosen->SchemaName(), u"HR");
+
+    const auto orphan = MakeRefCnt<OracleConnectionConfig>(nullptr);
+    EXPECT_NE(orphan->EnumerateSchemasForUser(schemas), 0);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The document callbacks of Analysis Services connections: the connection element and the properties.
+
+#include "platform/zyndata/XMLOutputContext.h"
+
+class ConnectionPropertyFormatter;
+class DataConnection;
+class DataConnectionFormatter;
+
+class AnalysisServicesFormatter {
+public:
+    static void OutputConnection(DataConnectionFormatter& formatter, const DataConnection& connection,
+                                 const XMLOutputContext& context);
+    static void FormatProperties(ConnectionPropertyFormatter& formatter, const DataConnection& connection);
+};
