@@ -55,3 +55,47 @@ void PurgeCachedDataQuietly(IProtocol& protocol, const TString& where) noexcept 
         LogMessage(3, where + u" : Generic VeltaraException");
     }
 }
+
+TString FormatFamilyIntervalLiteral(int count, Expression::DatePart part) {
+    const char16_t* unit = u"";
+    long long n = count;
+    switch (part) {
+    case Expression::DP_YEAR:
+        unit = u"YEAR";
+        break;
+    case Expression::DP_QUARTER:
+        unit = u"MONTH";
+        n *= 3;
+        break;
+    case Expression::DP_MONTH:
+        unit = u"MONTH";
+        break;
+    case Expression::DP_DAY:
+        unit = u"DAY";
+        break;
+    case Expression::DP_WEEK:
+        unit = u"DAY";
+        n *= 7;
+        break;
+    case Expression::DP_HOUR:
+        unit = u"HOUR";
+        break;
+    case Expression::DP_MINUTE:
+        unit = u"MINUTE";
+        break;
+    case Expression::DP_SECOND:
+        unit = u"SECOND";
+        break;
+    default:
+        break;
+    }
+    return TString::Format(u"INTERVAL '%lld %s'", n, unit);
+}
+
+TString FormatFamilyIntegerPart(const TString& x) {
+    return TString::Format(u"CAST(TRUNC(%s) AS INTEGER)", x);
+}
+
+TString FormatFamilyFractionalPart(const TString& x) {
+    return TString::Format(u"(%s - TRUNC(%s))", x, x);
+}

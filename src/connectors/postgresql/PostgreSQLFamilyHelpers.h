@@ -6,6 +6,7 @@
 #include "platform/zyncore/DataValue.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DriverBitness.h"
+#include "platform/zyndata/Expression.h"
 #include "platform/zynmixins/ODBCProtocol.h"
 
 #include <utility>
@@ -20,6 +21,12 @@ DataValue ShowServerVariable(DataConnection& connection, const TString& name, Da
 // told which matcher runs for `className`. An empty name when nothing matches.
 std::pair<TString, DriverBitness> LocateDriverWith(ODBCProtocol::MatchDriverMsg::Matcher matcher,
                                                    const TString& className, const TString& requested);
+
+// The generic-ODBC dialects' forms (ParAccel, Aster nCluster): INTERVAL 'n unit' with quarters in
+// months and weeks in days, the integer part, and the fractional part of a number.
+TString FormatFamilyIntervalLiteral(int count, Expression::DatePart part);
+TString FormatFamilyIntegerPart(const TString& x);
+TString FormatFamilyFractionalPart(const TString& x);
 
 // PurgeCachedData for a destructor: a failure is logged at severity 3 under `where`, never thrown.
 void PurgeCachedDataQuietly(IProtocol& protocol, const TString& where) noexcept;

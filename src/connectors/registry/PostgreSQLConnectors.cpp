@@ -1,8 +1,12 @@
 #include "connectors/registry/PostgreSQLConnectors.h"
 
+#include "connectors/postgresql/AsterNClusterConnection.h"
+#include "connectors/postgresql/AsterNClusterODBCProtocol.h"
 #include "connectors/postgresql/GreenplumConnection.h"
 #include "connectors/postgresql/GreenplumDriverResolver.h"
 #include "connectors/postgresql/GreenplumODBCProtocol.h"
+#include "connectors/postgresql/ParAccelConnection.h"
+#include "connectors/postgresql/ParAccelODBCProtocol.h"
 #include "connectors/postgresql/PostgreSQLConnection.h"
 #include "connectors/postgresql/PostgreSQLODBCProtocol.h"
 #include "connectors/postgresql/RedShiftConnection.h"
@@ -52,4 +56,29 @@ void RegisterPostgreSQLConnectors(ConnectorKindTable& kinds) {
                .keychainExtractor = RedShiftConnection::ExtractKeychainAttributes,
                .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
                .configCreator = ConfigCreator<u"RedShiftConnectionConfig">});
+    kinds.Add({.classAttr = ParAccelConstants::valueClassAttr,
+               .factory = CreateConnectionOf<ParAccelConnection>,
+               .versionSelector = ParAccelDialectForVersion,
+               .protocol = ConstructProtocol<
+                   NativeChoiceCreator<Creator<u"SQLOLEDBProtocol">, ParAccelODBCProtocol::NewProtocol>>,
+               .normaliser = NormalizeParAccelAttributes,
+               .bitness = GetParAccelDriverBitness,
+               .matcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">,
+               .driverEnumerator = EnumerateParAccelDrivers,
+               .keychainExtractor = ExtractParAccelKeychainAttributes,
+               .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
+               .configCreator = ConfigCreator<u"ParAccelConnectionConfig">});
+    // The OLE DB protocol of Aster nCluster is not part of this build.
+    kinds.Add({.classAttr = AsterNClusterConstants::valueClassAttr,
+               .factory = CreateConnectionOf<AsterNClusterConnection>,
+               .versionSelector = AsterNClusterDialectForVersion,
+               .protocol = ConstructProtocol<NativeChoiceCreator<Creator<u"AsterNClusterProtocol::NewProtocol">,
+                                                                 AsterNClusterODBCProtocol::NewProtocol>>,
+               .normaliser = NormalizeAsterNClusterAttributes,
+               .bitness = GetAsterNClusterDriverBitness,
+               .matcher = Matcher<u"SQLODBCProtocol::MatchesConnectionAttr">,
+               .driverEnumerator = EnumerateAsterNClusterDrivers,
+               .keychainExtractor = ExtractAsterNClusterKeychainAttributes,
+               .validationMethod = &DataClassFormatter::ValidateConnectionImpl,
+               .configCreator = ConfigCreator<u"AsterNClusterConnectionConfig">});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The kinds of the PostgreSQL family's classes that this build holds: PostgreSQL and Greenplum.
+// The kinds of the PostgreSQL family's classes: PostgreSQL, Greenplum, Redshift, ParAccel and Aster nCluster.
 
 #include "connectors/registry/ConnectorKind.h"
 

@@ -1,9 +1,15 @@
 // The connector registration hands the data layer the PostgreSQL family's own callbacks for the
 // Greenplum, Redshift, ParAccel and Aster nCluster classes, no longer the stand-ins.
+#include "connectors/postgresql/AsterNCluster46Dialect.h"
+#include "connectors/postgresql/AsterNClusterConnection.h"
+#include "connectors/postgresql/AsterNClusterODBCProtocol.h"
 #include "connectors/postgresql/GreenplumConnection.h"
 #include "connectors/postgresql/GreenplumDialect.h"
 #include "connectors/postgresql/GreenplumDriverResolver.h"
 #include "connectors/postgresql/GreenplumODBCProtocol.h"
+#include "connectors/postgresql/ParAccel40Dialect.h"
+#include "connectors/postgresql/ParAccelConnection.h"
+#include "connectors/postgresql/ParAccelODBCProtocol.h"
 #include "connectors/postgresql/RedShiftConnection.h"
 #include "connectors/postgresql/RedShiftDialect.h"
 #include "connectors/postgresql/RedShiftDriverResolver.h"
@@ -45,6 +51,34 @@ TEST(FamilyRegistration, RedshiftRegistersItsOwnCallbacks) {
     EXPECT_EQ(kind.driverEnumerator, nullptr);
     EXPECT_NE(kind.protocol, nullptr);
     EXPECT_NE(kind.bitness, nullptr);
+}
+
+TEST(FamilyRegistration, ParAccelRegistersItsOwnCallbacks) {
+    const ConnectorKindTable kinds = AllConnectorKinds();
+    const ConnectorKind& kind = kinds.Get(ParAccelConstants::valueClassAttr);
+    RefCntPtr<DataConnection> connection = kind.factory({
+        {u"server", u"pa.example"}
+    });
+    EXPECT_NE(dynamic_cast<ParAccelConnection*>(connection.get()), nullptr);
+    EXPECT_EQ(kind.versionSelector(VersionNumber(4, 1, 0)), ParAccel40Dialect::Singleton());
+    EXPECT_EQ(kind.normaliser, &NormalizeParAccelAttributes);
+    EXPECT_EQ(kind.bitness, &GetParAccelDriverBitness);
+    EXPECT_EQ(kind.driverEnumerator, &EnumerateParAccelDrivers);
+    EXPECT_EQ(kind.keychainExtractor, &ExtractParAccelKeychainAttributes);
+}
+
+TEST(FamilyRegistration, AsterNClusterRegistersItsOwnCallbacks) {
+    const ConnectorKindTable kinds = AllConnectorKinds();
+    const ConnectorKind& kind = kinds.Get(AsterNClusterConstants::valueClassAttr);
+    RefCntPtr<DataConnection> connection = kind.factory({
+        {u"server", u"as.example"}
+    });
+    EXPECT_NE(dynamic_cast<AsterNClusterConnection*>(connection.get()), nullptr);
+    EXPECT_EQ(kind.versionSelector(VersionNumber(5, 0, 0)), AsterNCluster46Dialect::Singleton());
+    EXPECT_EQ(kind.normaliser, &NormalizeAsterNClusterAttributes);
+    EXPECT_EQ(kind.bitness, &GetAsterNClusterDriverBitness);
+    EXPECT_EQ(kind.driverEnumerator, &EnumerateAsterNClusterDrivers);
+    EXPECT_EQ(kind.keychainExtractor, &ExtractAsterNClusterKeychainAttributes);
 }
 
 } // namespace
