@@ -4,6 +4,7 @@
 #include "connectors/common/FunctionTableEntry.h"
 #include "connectors/postgresql/AsterNCluster46Dialect.h"
 #include "connectors/postgresql/AsterNClusterDialect.h"
+#include "connectors/postgresql/PostgreSQLFamilyHelpers.h"
 #include "platform/zyncore/Catalogue.h"
 #include "platform/zyncore/FeatureFlags.h"
 #include "platform/zyncore/Log.h"
@@ -15,11 +16,6 @@
 #include "platform/zynmixins/SQLODBCProtocol.h"
 
 namespace {
-
-struct CapabilitySetting {
-    int capability;
-    bool on;
-};
 
 constexpr CapabilitySetting kCapabilities[] = {
     {CAP_64BIT_CALCULATIONS,           true },
@@ -51,8 +47,7 @@ AsterNClusterConnection::AsterNClusterConnection(const ConnectionAttributes& att
     : SQLConnection(attrs, AsterNClusterDialect::Singleton()) {
     SetConnectionAttribute(TString(DataConnection::attrClass),
                            TString(AsterNClusterConstants::valueClassAttr));
-    for (const CapabilitySetting& setting : kCapabilities)
-        SetCapability(setting.capability, setting.on);
+    SetCapabilities(*this, kCapabilities);
     if (FeatureFlags::Get().IsOn(kSplitFunctionFeatureFlag)) {
         SetCapability(CAP_SUPPORTS_SPLIT_FROM_LEFT, true);
         SetCapability(CAP_SUPPORTS_SPLIT_FROM_RIGHT, false);

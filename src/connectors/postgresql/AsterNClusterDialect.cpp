@@ -12,6 +12,7 @@ namespace {
 constexpr const char16_t* kSource = u"modules/connectors/zynmixinspro/main/db/AsterNClusterDialect";
 
 void Fill(GenericODBC::DialectProperties& p) {
+    SetFamilyCommonCodes(p);
     p.code = 1;
     p.flag = true;
     p.limit = 63;
@@ -19,38 +20,9 @@ void Fill(GenericODBC::DialectProperties& p) {
     p.identifierChars = u"_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz: 0123456789";
     p.flagByte1 = true;
     p.flagByte4 = false;
-    for (int code = 0; code <= 9; ++code)
-        p.set11.insert(code);
-    for (int code = 14; code <= 24; ++code)
-        p.set11.insert(code);
     p.set12 = {2401, 2429, 2447, 2448, 2449, 2450, 2457, 2464, 2482, 2487, 2497};
-    p.set13 = {2449, 2450, 2457, 2461, 2482, 2495, 2496, 2497};
     p.set14 = {0, 1, 2, 4, 8, 11, 23};
-    p.set15 = {0, 1, 2, 3, 5, 6, 7, 8, 9};
-    p.set18 = {0, 2, 4, 7, 8, 9};
     p.set23 = {0, 2, 4, 7, 8, 9};
-    p.pairs24 = {
-        {1, 1},
-        {1, 4},
-        {2, 2},
-        {2, 3},
-        {2, 4},
-        {3, 2},
-        {3, 3},
-        {3, 4},
-        {4, 1},
-        {4, 2},
-        {4, 3},
-        {4, 4},
-        {4, 5},
-        {4, 6},
-        {5, 4},
-        {5, 5},
-        {5, 6},
-        {6, 4},
-        {6, 5},
-        {6, 6}
-    };
     p.pairs25 = {
         {3, 3},
         {4, 3}
@@ -69,8 +41,6 @@ void Fill(GenericODBC::DialectProperties& p) {
     };
     GenericODBC::SetTypeMapping(p, 3, 4);
     GenericODBC::SetTypeMapping(p, 4, 12);
-    p.set28 = {0, 1, 2, 3};
-    p.set29 = {0, 1, 2, 3, 4};
     p.count = 2;
 }
 

@@ -198,11 +198,7 @@ void BuildAsterNClusterODBCConnectString(ConnectionAttributes& attrs, std::vecto
 }
 
 void NormalizeAsterNClusterAttributes(ConnectionAttributes& attrs) {
-    std::vector<TString> parts;
-    BuildAsterNClusterODBCConnectString(attrs, parts);
-    // The parts hold the password.
-    for (TString& part : parts)
-        WipeTString(part);
+    NormalizeWithBuilder(BuildAsterNClusterODBCConnectString, attrs);
 }
 
 DriverBitness GetAsterNClusterDriverBitness(const ConnectionAttributes& attrs) {

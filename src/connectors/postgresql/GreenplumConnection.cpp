@@ -14,11 +14,6 @@
 
 namespace {
 
-struct CapabilitySetting {
-    int capability;
-    bool on;
-};
-
 // The capabilities the constructor sets, in this order; none depends on the server version.
 constexpr CapabilitySetting kCapabilities[] = {
     {CAP_64BIT_CALCULATIONS,           true },
@@ -49,8 +44,7 @@ constexpr int kConnectFailureMessage = 3926;
 GreenplumConnection::GreenplumConnection(const ConnectionAttributes& attrs)
     : SQLConnection(attrs, GreenplumDialect::Singleton()) {
     SetConnectionAttribute(TString(DataConnection::attrClass), TString(GreenplumConstants::valueClassAttr));
-    for (const CapabilitySetting& setting : kCapabilities)
-        SetCapability(setting.capability, setting.on);
+    SetCapabilities(*this, kCapabilities);
 }
 
 GreenplumConnection::GreenplumConnection(const GreenplumConnection& other) : SQLConnection(other) {

@@ -125,11 +125,7 @@ void GreenplumODBCProtocol::BuildConnectStringParts(ConnectionAttributes& attrs,
 }
 
 void GreenplumProtocolNormalizeAttributes(ConnectionAttributes& attrs) {
-    std::vector<TString> parts;
-    GreenplumODBCProtocol::BuildConnectStringParts(attrs, parts, GreenplumODBCProtocol::DriverLocator());
-    // The parts hold the password.
-    for (TString& part : parts)
-        WipeTString(part);
+    NormalizeWithBuilder(GreenplumODBCProtocol::BuildConnectString, attrs);
 }
 
 DataConnectionDiagnostics::DriverSet EnumerateGreenplumDrivers(ConnectionAttributes) {

@@ -16,11 +16,6 @@
 
 namespace {
 
-struct CapabilitySetting {
-    int capability;
-    bool on;
-};
-
 constexpr CapabilitySetting kCapabilities[] = {
     {CAP_64BIT_CALCULATIONS, true },
     {20,                     true },
@@ -60,8 +55,7 @@ constexpr int kConnectFailureMessage = 3926;
 ParAccelConnection::ParAccelConnection(const ConnectionAttributes& attrs)
     : SQLConnection(attrs, ParAccelDialect::Singleton()) {
     SetConnectionAttribute(TString(DataConnection::attrClass), TString(ParAccelConstants::valueClassAttr));
-    for (const CapabilitySetting& setting : kCapabilities)
-        SetCapability(setting.capability, setting.on);
+    SetCapabilities(*this, kCapabilities);
 }
 
 ParAccelConnection::ParAccelConnection(const ParAccelConnection& other) : SQLConnection(other) {
@@ -88,8 +82,7 @@ ProtocolRef ParAccelConnection::ConnectImpl(bool reconnect) {
             CheckSelectIntoCapability({}, u"(SELECT 1 AS COL) AS CHECKTEMP");
             CheckCreateTempTableCapability();
         } else {
-            for (const CapabilitySetting& setting : kCapabilitiesFrom35)
-                SetCapability(setting.capability, setting.on);
+            SetCapabilities(*this, kCapabilitiesFrom35);
         }
         return protocol;
     } catch (const VeltaraException&) {

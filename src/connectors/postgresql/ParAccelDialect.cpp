@@ -21,28 +21,7 @@ public:
     using ParAccelDataValueFormatter::ParAccelDataValueFormatter;
 
     void InspectSpecial(DataValue::Special special, DataType type) override {
-        const char16_t* sqlType = nullptr;
-        switch (type) {
-        case DT_INTEGER:
-            sqlType = u"INTEGER";
-            break;
-        case DT_REAL:
-            sqlType = u"DOUBLE PRECISION";
-            break;
-        case DT_DATETIME:
-            sqlType = u"TIMESTAMP";
-            break;
-        case DT_BOOLEAN:
-            sqlType = u"BOOLEAN";
-            break;
-        case DT_DATE:
-            sqlType = u"DATE";
-            break;
-        case DT_STRING:
-        case DT_UNKNOWN:
-            break;
-        }
-        if (sqlType)
+        if (const char16_t* sqlType = TypedNullSQLType(type))
             SetResult(TString::Format(u"CAST(NULL AS %s)", sqlType));
         else
             ParAccelDataValueFormatter::InspectSpecial(special, type);
@@ -62,6 +41,7 @@ long long TopRows(float limit) {
 }
 
 void Fill(GenericODBC::DialectProperties& p) {
+    SetFamilyCommonCodes(p);
     p.code = 1;
     p.flag = true;
     p.limit = 126;
@@ -69,40 +49,9 @@ void Fill(GenericODBC::DialectProperties& p) {
     p.identifierChars = u"_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     p.flagByte1 = true;
     p.flagByte4 = false;
-    for (int code = 0; code <= 9; ++code)
-        p.set11.insert(code);
-    for (int code = 14; code <= 24; ++code)
-        p.set11.insert(code);
     p.set12 = {2401, 2402, 2404, 2405, 2406, 2407, 2411, 2413, 2414, 2426, 2428, 2447, 2448, 2449,
                2450, 2457, 2461, 2463, 2464, 2465, 2480, 2482, 2483, 2484, 2487, 2494, 2495, 2497};
-    p.set13 = {2449, 2450, 2457, 2461, 2482, 2495, 2496, 2497};
     p.set14 = {0, 1, 2, 4, 5, 6, 7, 8, 11, 13, 14, 15, 17, 18, 19, 24};
-    p.set15 = {0, 1, 2, 3, 5, 6, 7, 8, 9};
-    p.set18 = {0, 2, 4, 7, 8, 9};
-    p.pairs24 = {
-        {1, 1},
-        {1, 4},
-        {2, 2},
-        {2, 3},
-        {2, 4},
-        {3, 2},
-        {3, 3},
-        {3, 4},
-        {4, 1},
-        {4, 2},
-        {4, 3},
-        {4, 4},
-        {4, 5},
-        {4, 6},
-        {5, 4},
-        {5, 5},
-        {5, 6},
-        {6, 4},
-        {6, 5},
-        {6, 6}
-    };
-    p.set28 = {0, 1, 2, 3};
-    p.set29 = {0, 1, 2, 3, 4};
     p.count = 1;
 }
 

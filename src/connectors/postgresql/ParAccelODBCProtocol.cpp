@@ -143,11 +143,7 @@ void BuildParAccelConnectString(ConnectionAttributes& attrs, std::vector<TString
 }
 
 void NormalizeParAccelAttributes(ConnectionAttributes& attrs) {
-    std::vector<TString> parts;
-    BuildParAccelConnectString(attrs, parts);
-    // The parts hold the password.
-    for (TString& part : parts)
-        WipeTString(part);
+    NormalizeWithBuilder(BuildParAccelConnectString, attrs);
 }
 
 DriverBitness GetParAccelDriverBitness(const ConnectionAttributes& attrs) {

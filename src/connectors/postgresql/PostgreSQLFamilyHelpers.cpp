@@ -99,3 +99,68 @@ TString FormatFamilyIntegerPart(const TString& x) {
 TString FormatFamilyFractionalPart(const TString& x) {
     return TString::Format(u"(%s - TRUNC(%s))", x, x);
 }
+
+void SetCapabilities(DataConnection& connection, std::span<const CapabilitySetting> settings) {
+    for (const CapabilitySetting& setting : settings)
+        connection.SetCapability(setting.capability, setting.on);
+}
+
+void NormalizeWithBuilder(SQLODBCProtocol::ConnectStringBuilder builder, ConnectionAttributes& attrs) {
+    std::vector<TString> parts;
+    builder(attrs, parts);
+    for (TString& part : parts)
+        WipeTString(part);
+}
+
+const char16_t* TypedNullSQLType(DataType type) {
+    switch (type) {
+    case DT_INTEGER:
+        return u"INTEGER";
+    case DT_REAL:
+        return u"DOUBLE PRECISION";
+    case DT_DATETIME:
+        return u"TIMESTAMP";
+    case DT_BOOLEAN:
+        return u"BOOLEAN";
+    case DT_DATE:
+        return u"DATE";
+    case DT_STRING:
+    case DT_UNKNOWN:
+        break;
+    }
+    return nullptr;
+}
+
+void SetFamilyCommonCodes(GenericODBC::DialectProperties& p) {
+    for (int code = 0; code <= 9; ++code)
+        p.set11.insert(code);
+    for (int code = 14; code <= 24; ++code)
+        p.set11.insert(code);
+    p.set13 = {2449, 2450, 2457, 2461, 2482, 2495, 2496, 2497};
+    p.set15 = {0, 1, 2, 3, 5, 6, 7, 8, 9};
+    p.set18 = {0, 2, 4, 7, 8, 9};
+    p.pairs24 = {
+        {1, 1},
+        {1, 4},
+        {2, 2},
+        {2, 3},
+        {2, 4},
+        {3, 2},
+        {3, 3},
+        {3, 4},
+        {4, 1},
+        {4, 2},
+        {4, 3},
+        {4, 4},
+        {4, 5},
+        {4, 6},
+        {5, 4},
+        {5, 5},
+        {5, 6},
+        {6, 4},
+        {6, 5},
+        {6, 6}
+    };
+    p.set28 = {0, 1, 2, 3};
+    p.set29 = {0, 1, 2, 3, 4};
+}

@@ -7,9 +7,32 @@
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zyndata/DriverBitness.h"
 #include "platform/zyndata/Expression.h"
+#include "platform/zynmixins/GenericODBCDialectProperties.h"
 #include "platform/zynmixins/ODBCProtocol.h"
+#include "platform/zynmixins/SQLODBCProtocol.h"
 
+#include <span>
 #include <utility>
+
+// A capability a connection sets on or off when it is made or connected.
+struct CapabilitySetting {
+    int capability;
+    bool on;
+};
+// Sets the capabilities in their order.
+void SetCapabilities(DataConnection& connection, std::span<const CapabilitySetting> settings);
+
+// A protocol registry's normaliser: the connect-string builder run on the map, its parts (which hold
+// the password) wiped and thrown away.
+void NormalizeWithBuilder(SQLODBCProtocol::ConnectStringBuilder builder, ConnectionAttributes& attrs);
+
+// The SQL type of a typed NULL in a bulk insert (a column of nulls keeps its type); null for strings and
+// unknown values, which take the plain NULL.
+const char16_t* TypedNullSQLType(DataType type);
+
+// The codes the ParAccel and Aster nCluster properties records share: code sets 1, 3, 5 and 8, the
+// expression type pairs and the join and aggregate sets.
+void SetFamilyCommonCodes(GenericODBC::DialectProperties& record);
 
 // One server variable of the connection's session, typed as asked; the special value 1 of that type
 // when the server returns no row. Logs "server variable "<name>" = <value>". The name must be a known

@@ -1,6 +1,7 @@
 #include "connectors/postgresql/RedShiftConnection.h"
 
 #include "connectors/common/FunctionTableEntry.h"
+#include "connectors/postgresql/PostgreSQLFamilyHelpers.h"
 #include "connectors/postgresql/RedShiftDialect.h"
 #include "connectors/postgresql/RedShiftDriverResolver.h"
 #include "connectors/postgresql/RedShiftProtocol.h"
@@ -17,11 +18,6 @@
 #include "platform/zynmixins/SQLODBCProtocol.h"
 
 namespace {
-
-struct CapabilitySetting {
-    int capability;
-    bool on;
-};
 
 constexpr CapabilitySetting kCapabilities[] = {
     {CAP_64BIT_CALCULATIONS, true },
@@ -74,14 +70,12 @@ private:
 RedShiftConnection::RedShiftConnection(const ConnectionAttributes& attrs)
     : SQLConnection(attrs, RedShiftDialect::Singleton()) {
     SetConnectionAttribute(TString(DataConnection::attrClass), TString(RedShiftConstants::valueClassAttr));
-    for (const CapabilitySetting& setting : kCapabilities)
-        SetCapability(setting.capability, setting.on);
+    SetCapabilities(*this, kCapabilities);
     if (FeatureFlags::Get().IsOn(kSplitFunctionFeatureFlag)) {
         SetCapability(CAP_SUPPORTS_SPLIT_FROM_LEFT, true);
         SetCapability(CAP_SUPPORTS_SPLIT_FROM_RIGHT, false);
     }
-    for (const CapabilitySetting& setting : kLaterCapabilities)
-        SetCapability(setting.capability, setting.on);
+    SetCapabilities(*this, kLaterCapabilities);
 }
 
 RedShiftConnection::~RedShiftConnection() = default;

@@ -248,11 +248,7 @@ void RedShiftProtocol::BuildConnectString(ConnectionAttributes& attrs, std::vect
 }
 
 void RedShiftProtocol::NormalizeConnectionInfo(ConnectionAttributes& attrs) {
-    std::vector<TString> parts;
-    BuildConnectString(attrs, parts);
-    // The parts hold the password.
-    for (TString& part : parts)
-        WipeTString(part);
+    NormalizeWithBuilder(static_cast<ConnectStringBuilder>(&RedShiftProtocol::BuildConnectString), attrs);
 }
 
 bool RedShiftProtocol::MatchesConnectionAttr(const ConnectionAttributes& a, const ConnectionAttributes& b) {

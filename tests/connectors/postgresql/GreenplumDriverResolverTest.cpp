@@ -4,6 +4,7 @@
 
 #include "FamilyDrivers.h"
 #include "ForkedChild.h"
+#include "MatchRecorder.h"
 #include "platform/zyncore/IObserver.h"
 #include "platform/zyncore/SessionContext.h"
 #include "platform/zyncore/ThreadContext.h"
@@ -205,36 +206,21 @@ TEST_F(GreenplumDriverResolverTest, AProcessSearchesOnceEvenWhenNothingWasFound)
     EXPECT_EQ(empty, 0);
 }
 
-class MatchRecorder : public IObserver {
-public:
-    void OnNotify(const ObservableMessage& message) override {
-        if (const auto* match = dynamic_cast<const ODBCProtocol::MatchDriverMsg*>(&message))
-            messages.push_back(*match);
-    }
-    std::vector<ODBCProtocol::MatchDriverMsg> messages;
-};
 
 TEST_F(GreenplumDriverResolverTest, TestModeSessionsHearWhichMatcherRuns) {
     AppConfigScope config;
     config->SetTestMode(true);
     m_drivers.Install({{kPG}}, {{kDD61}});
-    std::thread([] {
-        auto recorder = MakeRefCnt<MatchRecorder>();
-        auto context = MakeRefCnt<ThreadContext>();
-        auto session = MakeRefCnt<SessionContext>();
-        session->GetObservable().AddObserver(recorder);
-        context->SetSessionContext(session);
-        ThreadContext::Set(context);
+    MatchRecorder::InSession([](MatchRecorder& recorder) {
         EXPECT_EQ(GreenplumDriverResolver::LocateOwnBitnessDriver({}).first, kPG);
         EXPECT_EQ(GreenplumDriverResolver::LocateOtherBitnessDriver({}),
                   (std::pair<TString, DriverBitness>{kDD61, DB_32BIT}));
-        ASSERT_EQ(recorder->messages.size(), 2u);
-        for (const auto& message : recorder->messages) {
+        ASSERT_EQ(recorder.messages.size(), 2u);
+        for (const auto& message : recorder.messages) {
             EXPECT_EQ(message.className, TString(u"GreenplumDriverResolver"));
             EXPECT_EQ(message.matcher, &GreenplumDriverResolver::PickDriver);
         }
-        ThreadContext::CleanupThread();
-    }).join();
+    });
 }
 
 TEST_F(GreenplumDriverResolverTest, WithoutOtherBitnessDriversBothSearchesReadTheOwnList) {

@@ -4,6 +4,7 @@
 
 #include "FamilyDrivers.h"
 #include "ForkedChild.h"
+#include "MatchRecorder.h"
 #include "platform/zyncore/IObserver.h"
 #include "platform/zyncore/SessionContext.h"
 #include "platform/zyncore/ThreadContext.h"
@@ -172,14 +173,6 @@ TEST_F(RedShiftDriverResolverTest, AProcessSearchesOnce) {
     EXPECT_EQ(code, 0);
 }
 
-class MatchRecorder : public IObserver {
-public:
-    void OnNotify(const ObservableMessage& message) override {
-        if (const auto* match = dynamic_cast<const ODBCProtocol::MatchDriverMsg*>(&message))
-            messages.push_back(*match);
-    }
-    std::vector<ODBCProtocol::MatchDriverMsg> messages;
-};
 
 TEST_F(RedShiftDriverResolverTest, TestModeSessionsHearWhichMatcherRunsWhereBothBitnessesRun) {
     AppConfigScope config;
@@ -188,24 +181,17 @@ TEST_F(RedShiftDriverResolverTest, TestModeSessionsHearWhichMatcherRunsWhereBoth
         SCOPED_TRACE(bothBitnesses);
         m_drivers.Install({{kUnicode}}, bothBitnesses ? std::vector<FamilyDriver>{{kUnicode}}
                                                       : std::vector<FamilyDriver>{});
-        std::thread([&] {
-            auto recorder = MakeRefCnt<MatchRecorder>();
-            auto context = MakeRefCnt<ThreadContext>();
-            auto session = MakeRefCnt<SessionContext>();
-            session->GetObservable().AddObserver(recorder);
-            context->SetSessionContext(session);
-            ThreadContext::Set(context);
+        MatchRecorder::InSession([&](MatchRecorder& recorder) {
             RedShiftDriverResolver::DriverLocator().LocateDriver(true);
-            ASSERT_EQ(recorder->messages.size(), bothBitnesses ? 1u : 0u);
+            ASSERT_EQ(recorder.messages.size(), bothBitnesses ? 1u : 0u);
             if (bothBitnesses) {
-                EXPECT_EQ(recorder->messages[0].className, TString(u"RedShiftDriverResolver"));
-                EXPECT_TRUE(recorder->messages[0].requested.empty());
+                EXPECT_EQ(recorder.messages[0].className, TString(u"RedShiftDriverResolver"));
+                EXPECT_TRUE(recorder.messages[0].requested.empty());
                 using Matcher = ODBCProtocol::MatchDriverMsg::Matcher;
-                EXPECT_EQ(recorder->messages[0].matcher,
+                EXPECT_EQ(recorder.messages[0].matcher,
                           static_cast<Matcher>(&RedShiftDriverResolver::ChooseDriver));
             }
-            ThreadContext::CleanupThread();
-        }).join();
+        });
     }
 }
 
