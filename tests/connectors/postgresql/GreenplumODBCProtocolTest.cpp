@@ -4,11 +4,15 @@
 
 #include "FamilyDrivers.h"
 #include "connectors/postgresql/GreenplumDriverResolver.h"
+#include "connectors/postgresql/PostgreSQLFamilyHelpers.h"
+#include "platform/zyncore/VeltaraException.h"
+#include "platform/zyncore/testing/LogCapture.h"
 #include "platform/zyndata/Constants.h"
 #include "platform/zyndata/DataConnection.h"
 #include "platform/zynmixins/ODBCConstants.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -112,6 +116,38 @@ TEST_F(GreenplumODBCProtocolTest, TheDiagnosticsListTheThreeDriverFamilies) {
         {TString(GreenplumConstants::sDriverNameDataDirectFamily_v71), VersionNumber(7, 1, 0), 2},
     };
     EXPECT_EQ(drivers, expected);
+}
+
+// A protocol whose cache purge fails, as a protocol being destroyed may meet it.
+class FailingPurge : public Protocol {
+public:
+    explicit FailingPurge(bool platformFailure) : Protocol({}), m_platformFailure(platformFailure) {}
+    void PurgeCachedData() override {
+        if (m_platformFailure)
+            throw VeltaraException(u"statement handle lost");
+        throw std::runtime_error("unexpected");
+    }
+
+protected:
+    TupleSourceRef RunQueryImpl(const Query&, const MetadataRecordList&) override { return {}; }
+
+private:
+    bool m_platformFailure;
+};
+
+TEST_F(GreenplumODBCProtocolTest, TheDestructorsPurgeNeverLetsAFailureOut) {
+    for (bool platformFailure : {true, false}) {
+        auto protocol = MakeRefCnt<FailingPurge>(platformFailure);
+        LogCapture log;
+        EXPECT_NO_THROW(PurgeCachedDataQuietly(*protocol, u"GreenplumODBCProtocol::~GreenplumODBCProtocol"));
+        const auto lines = log.LinesAt(3);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, platformFailure
+                                     ? TString(u"GreenplumODBCProtocol::~GreenplumODBCProtocol : "
+                                               u"VeltaraException - statement handle lost")
+                                     : TString(u"GreenplumODBCProtocol::~GreenplumODBCProtocol : Generic "
+                                               u"VeltaraException"));
+    }
 }
 
 } // namespace
