@@ -39,8 +39,6 @@ constexpr CapabilitySetting kCapabilities[] = {
     {66,                               true },
 };
 
-constexpr int kConnectFailureMessage = 3926;
-
 } // namespace
 
 AsterNClusterConnection::AsterNClusterConnection(const ConnectionAttributes& attrs)
@@ -78,8 +76,7 @@ ProtocolRef AsterNClusterConnection::ConnectImpl(bool reconnect) {
         return protocol;
     } catch (const VeltaraException&) {
         protocol = ProtocolRef();
-        DataConnection::Disconnect();
-        RethrowConnectException(LookupTFmtStr(kConnectFailureMessage).arg(GetServerName()));
+        RethrowFamilyConnectFailure(*this);
     }
 }
 

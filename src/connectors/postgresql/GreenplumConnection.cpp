@@ -37,8 +37,6 @@ constexpr CapabilitySetting kCapabilities[] = {
     {75,                               false},
 };
 
-constexpr int kConnectFailureMessage = 3926;
-
 } // namespace
 
 GreenplumConnection::GreenplumConnection(const ConnectionAttributes& attrs)
@@ -73,8 +71,7 @@ ProtocolRef GreenplumConnection::ConnectImpl(bool reconnect) {
         return protocol;
     } catch (const VeltaraException&) {
         protocol = ProtocolRef();
-        DataConnection::Disconnect();
-        RethrowConnectException(LookupTFmtStr(kConnectFailureMessage).arg(GetServerName()));
+        RethrowFamilyConnectFailure(*this);
     }
 }
 

@@ -48,8 +48,6 @@ constexpr CapabilitySetting kCapabilitiesFrom35[] = {
     {CAP_QUERY_SUBQUERY_QUERY_CONTEXT, true },
 };
 
-constexpr int kConnectFailureMessage = 3926;
-
 } // namespace
 
 ParAccelConnection::ParAccelConnection(const ConnectionAttributes& attrs)
@@ -87,8 +85,7 @@ ProtocolRef ParAccelConnection::ConnectImpl(bool reconnect) {
         return protocol;
     } catch (const VeltaraException&) {
         protocol = ProtocolRef();
-        DataConnection::Disconnect();
-        RethrowConnectException(LookupTFmtStr(kConnectFailureMessage).arg(GetServerName()));
+        RethrowFamilyConnectFailure(*this);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "connectors/postgresql/PostgreSQLFamilyHelpers.h"
 
+#include "platform/zyncore/Catalogue.h"
 #include "platform/zyncore/DataValueFormatter.h"
 #include "platform/zyncore/Log.h"
 #include "platform/zyncore/VeltaraException.h"
@@ -163,4 +164,11 @@ void SetFamilyCommonCodes(GenericODBC::DialectProperties& p) {
     };
     p.set28 = {0, 1, 2, 3};
     p.set29 = {0, 1, 2, 3, 4};
+}
+
+void RethrowFamilyConnectFailure(DataConnection& connection) {
+    constexpr int kConnectFailureMessage = 3926;
+    connection.Disconnect();
+    DataConnection::RethrowConnectException(
+        LookupTFmtStr(kConnectFailureMessage).arg(connection.GetServerName()));
 }

@@ -22,6 +22,10 @@ struct CapabilitySetting {
 // Sets the capabilities in their order.
 void SetCapabilities(DataConnection& connection, std::span<const CapabilitySetting> settings);
 
+// The connect failure of a family connection, inside the catch block of its connect sequence: the
+// half-made session is dropped and the failure rethrown with message 3926 naming the server first.
+[[noreturn]] void RethrowFamilyConnectFailure(DataConnection& connection);
+
 // A protocol registry's normaliser: the connect-string builder run on the map, its parts (which hold
 // the password) wiped and thrown away.
 void NormalizeWithBuilder(SQLODBCProtocol::ConnectStringBuilder builder, ConnectionAttributes& attrs);

@@ -44,7 +44,6 @@ constexpr CapabilitySetting kLaterCapabilities[] = {
     {CAP_QUERY_SUBQUERY_QUERY_CONTEXT, true }
 };
 
-constexpr int kConnectFailureMessage = 3926;
 constexpr int kDriverTooOldMessage = 7203;
 constexpr int kOrLaterText = 76;
 constexpr int kInstallDriverText = 5903;
@@ -116,8 +115,7 @@ ProtocolRef RedShiftConnection::ConnectImpl(bool reconnect) {
         return protocol;
     } catch (const VeltaraException&) {
         protocol = ProtocolRef();
-        DataConnection::Disconnect();
-        RethrowConnectException(LookupTFmtStr(kConnectFailureMessage).arg(GetServerName()));
+        RethrowFamilyConnectFailure(*this);
     }
 }
 
