@@ -1,5 +1,6 @@
 #include "connectors/registry/AllConnectors.h"
 
+#include "connectors/registry/ConnectorDocumentCallbacks.h"
 #include "connectors/registry/MySQLConnectors.h"
 #include "connectors/registry/PendingConnectors.h"
 #include "connectors/registry/PostgreSQLConnectors.h"
@@ -10,5 +11,7 @@ ConnectorKindTable AllConnectorKinds() {
     RegisterPendingConnectors(kinds);
     RegisterPostgreSQLConnectors(kinds);
     RegisterMySQLConnectors(kinds);
+    // Last: the document callbacks of every class, over whatever the families added.
+    RegisterConnectorDocumentCallbacks(kinds);
     return kinds;
 }

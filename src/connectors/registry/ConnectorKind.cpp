@@ -13,3 +13,8 @@ const ConnectorKind* ConnectorKindTable::Find(std::u16string_view classAttr) con
     auto it = m_kinds.find(TString(classAttr));
     return it == m_kinds.end() ? nullptr : &it->second;
 }
+
+ConnectorKind* ConnectorKindTable::FindMutable(std::u16string_view classAttr) {
+    auto it = m_kinds.find(TString(classAttr));
+    return it == m_kinds.end() ? nullptr : &it->second;
+}

@@ -5,6 +5,7 @@
 
 #include "platform/zyndata/DataConnectionAuthentication.h"
 #include "platform/zyndata/DataConnectionDiagnostics.h"
+#include "platform/zyndata/DataConnectionParser.h"
 #include "platform/zyndata/Protocol.h"
 #include "platform/zyndata/RegisterDataSources.h"
 #include "platform/zyndata/ValidatingConnector.h"
@@ -45,6 +46,12 @@ struct ConnectorKind {
     // Run with the class attribute once its connection is registered.
     ClassHook dialogConfigHook = nullptr;
 
+    // What the class reads from its connection element, and its formatter hook (the document's
+    // writers, formatters, resolver and normaliser); both only for a class whose connection is
+    // registered.
+    DataConnectionParser::Parser connectionParser = nullptr;
+    ClassHook formatterHook = nullptr;
+
     RegisterDataSources::ConfigCreator configCreator = nullptr;
 };
 
@@ -56,6 +63,9 @@ public:
     // The kind of the class; a class the table lacks is a std::logic_error naming it.
     const ConnectorKind& Get(std::u16string_view classAttr) const;
     const ConnectorKind* Find(std::u16string_view classAttr) const;
+    // For the registration's own overlays (document callbacks) on kinds already added; null when the
+    // class has none.
+    ConnectorKind* FindMutable(std::u16string_view classAttr);
     const std::map<TString, ConnectorKind>& All() const { return m_kinds; }
 
 private:

@@ -83,6 +83,21 @@ void RegisterAuthentication(const ConnectorKindTable& kinds) {
     }
 }
 
+void RegisterParsers(const ConnectorKindTable& kinds) {
+    for (std::u16string_view cls : RegistrationOrder::Parsers()) {
+        const TString key(cls);
+        if (DataConnection::DataConnectionRegistered(key))
+            DataConnectionParser::RegisterConnectionParser(
+                key, Required(kinds.Get(cls).connectionParser, "connection parser", cls));
+    }
+}
+
+// Each hook leaves a class whose connection is not registered alone.
+void RegisterFormatterHooks(const ConnectorKindTable& kinds) {
+    for (std::u16string_view cls : RegistrationOrder::FormatterHooks())
+        Required(kinds.Get(cls).formatterHook, "formatter hook", cls)(TString(cls));
+}
+
 void RegisterValidation(const ConnectorKindTable& kinds) {
     // Validation methods go in whether or not the class's connection was accepted.
     for (std::u16string_view cls : RegistrationOrder::ValidationMethods())
@@ -150,6 +165,8 @@ void RegisterProDataServer::RegisterPhases(RegisterDataSources& registrar, const
     RegisterProtocols(kinds);
     RegisterDriverEnumerators(kinds);
     RegisterAuthentication(kinds);
+    RegisterParsers(kinds);
+    RegisterFormatterHooks(kinds);
     RegisterValidation(kinds);
     RegisterConfigurations(kinds);
 }

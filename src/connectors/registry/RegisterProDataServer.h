@@ -20,8 +20,8 @@ public:
     // Called by RegisterAll with the running registrar: the connector phases, then the layered
     // connector.
     void RegisterExtra(RegisterDataSources& registrar) override;
-    // The phases in their order: connections, protocols, drivers, authentication, validation and
-    // configurations.
+    // The phases in their order: connections, protocols, drivers, authentication, parsers, formatter
+    // hooks, validation and configurations.
     void RegisterProConnectors(RegisterDataSources& registrar);
 
 private:

@@ -200,6 +200,50 @@ constexpr std::array kExtractValidators = {
     VerticaConstants::valueClassAttr,
 };
 
+constexpr std::array kParsers = {
+    SapBWConstants::valueClassAttr,
+    HanaConstants::valueClassAttr,
+};
+
+// BigSQL and DB2 share a hook; MarkLogic has none.
+constexpr std::array kFormatterHooks = {
+    AsterNClusterConstants::valueClassAttr,
+    AuroraConstants::valueClassAttr,
+    AWSEMRConstants::valueClassAttr,
+    DataStaxConstants::valueClassAttr,
+    BigSQLConstants::valueClassAttr,
+    DB2Constants::valueClassAttr,
+    EXASolutionConstants::valueClassAttr,
+    GeminiConstants::valueClassAttr,
+    HanaConstants::valueClassAttr,
+    MapRConstants::valueClassAttr,
+    BigQueryConstants::valueClassAttr,
+    HiveConstants::valueClassAttr,
+    GoogleAnalyticsConstants::valueClassAttr,
+    GoogleCloudSQLConstants::valueClassAttr,
+    GreenplumConstants::valueClassAttr,
+    HortonWorksConstants::valueClassAttr,
+    MonetDBConstants::valueClassAttr,
+    MySQLConstants::valueClassAttr,
+    OracleConstants::valueClassAttr,
+    ProgressOpenEdgeConstants::valueClassAttr,
+    RedShiftConstants::valueClassAttr,
+    CubeDenormConstants::valueClassAttr,
+    SapBWConstants::valueClassAttr,
+    SparkConstants::valueClassAttr,
+    SplunkConstants::valueClassAttr,
+    StatTransferDirectConstants::valueClassAttr,
+    InformaticaConstants::valueClassAttr,
+    SybaseASEConstants::valueClassAttr,
+    SybaseIQConstants::valueClassAttr,
+    SQLServerConstants::valueClassAttr,
+    TBIOConstants::valueClassAttr,
+    ParAccelConstants::valueClassAttr,
+    PostgreSQLConstants::valueClassAttr,
+    VectorWiseConstants::valueClassAttr,
+    VerticaConstants::valueClassAttr,
+};
+
 constexpr std::array kDialogConfigurations = {
     MySQLConstants::valueClassAttr,
 };
@@ -264,6 +308,12 @@ std::span<const std::u16string_view> RegistrationOrder::DriverEnumerators() {
 }
 std::span<const AuthenticationPhaseRow> RegistrationOrder::Authentication() {
     return kAuthentication;
+}
+std::span<const std::u16string_view> RegistrationOrder::Parsers() {
+    return kParsers;
+}
+std::span<const std::u16string_view> RegistrationOrder::FormatterHooks() {
+    return kFormatterHooks;
 }
 std::span<const std::u16string_view> RegistrationOrder::DialogConfigurations() {
     return kDialogConfigurations;

@@ -43,6 +43,8 @@ struct RegistrationOrder {
     static std::span<const std::u16string_view> Protocols();
     static std::span<const std::u16string_view> DriverEnumerators();
     static std::span<const AuthenticationPhaseRow> Authentication();
+    static std::span<const std::u16string_view> Parsers();
+    static std::span<const std::u16string_view> FormatterHooks();
     static std::span<const std::u16string_view> ValidationMethods();
     static std::span<const std::u16string_view> ExtractValidators();
     static std::span<const std::u16string_view> DialogConfigurations();

@@ -17,6 +17,8 @@ public:
     static Parser FindConnectionParser(const TString& classAttr);
     // Runs the class's parser, when it has one.
     static void ParseConnection(const DOMElement& connectionElement, DataConnection& connection);
+    // Forgets every parser (tests).
+    static void ResetForTests() { Parsers().clear(); }
 
 private:
     static Registry<Parser>& Parsers();
