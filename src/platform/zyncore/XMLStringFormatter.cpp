@@ -8,9 +8,10 @@ void AppendCharacterReference(TString& out, char16_t c) {
     out += u';';
 }
 
-} // namespace
-
-TString XMLStringFormatter::EscapeAttribute(const TString& value) {
+// Markup characters as entities; characters a reader would not give back as they are as references:
+// in attributes every control character (line ends and tabs would come back as blanks), in text the
+// carriage return and the controls other than line feed and tab.
+TString Escape(const TString& value, bool attribute) {
     TString out;
     out.reserve(value.size());
     for (char16_t c : value.str()) {
@@ -25,11 +26,10 @@ TString XMLStringFormatter::EscapeAttribute(const TString& value) {
             out += u"&gt;";
             break;
         case u'"':
-            out += u"&quot;";
+            out += attribute ? u"&quot;" : u"\"";
             break;
         default:
-            // Line ends and tabs as references: a reader would turn them into blanks otherwise.
-            if (c < 0x20)
+            if (c < 0x20 && (attribute || (c != u'\n' && c != u'\t')))
                 AppendCharacterReference(out, c);
             else
                 out += c;
@@ -38,31 +38,14 @@ TString XMLStringFormatter::EscapeAttribute(const TString& value) {
     return out;
 }
 
+} // namespace
+
+TString XMLStringFormatter::EscapeAttribute(const TString& value) {
+    return Escape(value, true);
+}
+
 TString XMLStringFormatter::EscapeText(const TString& value) {
-    TString out;
-    out.reserve(value.size());
-    for (char16_t c : value.str()) {
-        switch (c) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'\r':
-            AppendCharacterReference(out, c);
-            break;
-        default:
-            if (c < 0x20 && c != u'\n' && c != u'\t')
-                AppendCharacterReference(out, c);
-            else
-                out += c;
-        }
-    }
-    return out;
+    return Escape(value, false);
 }
 
 void XMLStringFormatter::OutputHeader() {
